@@ -1,7 +1,8 @@
 # Lays out the portable folder (cmake -P, from windows/CMakeLists.txt): the programs,
 # Qt's plugins, every DLL they load that Windows itself does not provide (found by
 # reading their imports with objdump, as Windows' loader would), the other files
-# and the help. Writes the uninstaller's list of the files it put there.
+# and the help, with the binaries stripped. Writes the uninstaller's list of the
+# files it put there.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER})
@@ -60,6 +61,17 @@ endwhile()
 foreach(name ${windows_own})
   if(NOT name MATCHES "^(api-ms-win-.*|kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|comdlg32|comctl32|winmm|ws2_32|imm32|dwmapi|uxtheme|version|shlwapi|mpr|netapi32|userenv|wtsapi32|setupapi|d3d9|d3d11|d3d12|dxgi|dwrite|d2d1|msvcrt|ucrtbase|authz|secur32|crypt32|bcrypt|ntdll|winspool\\.drv|shcore|uiautomationcore|oleacc|rpcrt4|iphlpapi|dnsapi|mswsock|opengl32)(\\.dll)?$")
     message(FATAL_ERROR "La carpeta de Windows necesita ${name}, que no se ha encontrado")
+  endif()
+endforeach()
+
+# The school receives the programs and libraries without their symbols: Debian's
+# libstdc++ alone carries some 20 MB of them. The copies are stripped, never the
+# build's own files, which the tests and a debugger use.
+file(GLOB_RECURSE binaries ${FOLDER}/*.exe ${FOLDER}/*.dll)
+foreach(binary ${binaries})
+  execute_process(COMMAND ${STRIP} --strip-unneeded ${binary} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "No se puede quitar la información de depuración de ${binary}")
   endif()
 endforeach()
 
