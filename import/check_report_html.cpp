@@ -2,12 +2,9 @@
 // Spanish; codes stand in the cells' titles, shown on hover.
 #include "import/check_report_html.h"
 
-#include "common/clipper.h"
 #include "common/system_reason.h"
-#include "common/text_hash.h"
 #include "common/user_error.h"
 #include "export/time_frames.h"
-#include "import/check_names.h"
 #include "import/check_report_model.h"
 
 #include <QBuffer>
@@ -16,30 +13,9 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <map>
 #include <string>
 
 namespace {
-
-// The key by which a Spanish reader orders names, the same on every system (the
-// collators of ICU on Linux and of Windows disagree on spaces, digits and
-// punctuation, and the report must be the same file): case and accents aside (Á
-// with A), ñ a letter of its own after n, then the code points of the rest.
-std::vector<quint32> spanishOrderKey(const QString &name)
-{
-    const QString folded = name.normalized(QString::NormalizationForm_D).toCaseFolded();
-    std::vector<quint32> key;
-    key.reserve(std::size_t(folded.size()));
-    for (const QChar c : folded) {
-        if (c.category() == QChar::Mark_NonSpacing) {
-            if (c.unicode() == 0x0303 && !key.empty() && key.back() == quint32(u'n') * 2)
-                key.back() += 1; // ñ between n and o
-            continue;
-        }
-        key.push_back(quint32(c.unicode()) * 2);
-    }
-    return key;
-}
 
 const char *const kStyle = R"css(
 body{font:14px/1.35 system-ui,-apple-system,"Segoe UI",Roboto,Arial,sans-serif;margin:0 auto;max-width:1200px;padding:0 16px 40px;color:#1d2329;background:#fff}
@@ -88,8 +64,6 @@ QString esc(const QString &text)
     return text;
 }
 
-enum class GridKind { Teacher, Unit, Room };
-
 // The page's bytes on their way to the file. Appends are inline copies: the grids
 // are made of a few million of them.
 class PageBytes {
@@ -127,13 +101,14 @@ public:
     CheckReportPage(const SenecaExport &seneca, const TimetableContent &content)
         : m_seneca(seneca)
         , m_content(content)
-        , m_names(seneca)
+        , m_grids(reportGrids(seneca, content))
     {
         m_out.reserve((1 << 20) + (1 << 16));
-        preparePieces();
-        prepareRows();
+        for (const QString &code : m_grids.codes)
+            m_codes.push_back(esc(code).toUtf8());
+        for (const QString &name : m_grids.names)
+            m_names.push_back(esc(name).toUtf8());
         prepareTableParts();
-        collectGrids();
     }
 
     // Writes the page to the device; false when a write failed.
@@ -169,15 +144,6 @@ private:
             m_failed = true;
         m_out.clear();
     }
-
-    struct Grid {
-        GridKind kind;
-        QString key; // employee, unit or room code
-        QString title;
-        QString id;
-        std::vector<int> records; // regular records shown in it
-        std::vector<int> nonRegular; // a teacher's non-regular records
-    };
 
     void header()
     {
@@ -266,8 +232,8 @@ private:
         if (!finding.codes.isEmpty())
             put(QStringLiteral(" <span class=\"codes\">(%1)</span>").arg(esc(finding.codes)));
         if (!finding.employee.isEmpty()) {
-            if (const int *grid = m_teacherGrid.find(finding.employee))
-                put(QStringLiteral(" <a href=\"#%1\">Ver su horario</a>").arg(m_grids[size_t(*grid)].id));
+            if (const int *grid = m_grids.teacherGrid.find(finding.employee))
+                put(QStringLiteral(" <a href=\"#%1\">Ver su horario</a>").arg(gridId(*grid)));
         }
         if (!finding.records.isEmpty()) {
             put(QStringLiteral(" <span class=\"where\" title=\"%1\">%2 %3</span>")
@@ -283,129 +249,37 @@ private:
     void index()
     {
         const struct {
-            GridKind kind;
+            ReportGridKind kind;
             const char *title;
-        } kinds[] = {{GridKind::Teacher, "Profesores"}, {GridKind::Unit, "Unidades"}, {GridKind::Room, "Dependencias"}};
+        } kinds[] = {{ReportGridKind::Teacher, "Profesores"}, {ReportGridKind::Unit, "Unidades"},
+            {ReportGridKind::Room, "Dependencias"}};
         put(QStringLiteral("<h2 id=\"indice\">Índice de horarios</h2>\n"));
         for (const auto &kind : kinds) {
             put(QStringLiteral("<h3>%1</h3><nav class=\"index\">").arg(QString::fromUtf8(kind.title)));
-            for (const Grid &grid : m_grids) {
+            for (size_t n = 0; n < m_grids.grids.size(); ++n) {
+                const ReportGrid &grid = m_grids.grids[n];
                 if (grid.kind == kind.kind)
-                    put(QStringLiteral("<a href=\"#%1\">%2</a>").arg(grid.id, esc(grid.title)));
+                    put(QStringLiteral("<a href=\"#%1\">%2</a>").arg(gridId(int(n)), esc(grid.title)));
             }
             put(QStringLiteral("</nav>\n"));
         }
     }
 
-    // The export's slots, by start time, are the rows; one more row holds lessons
-    // whose slot the export does not know.
-    void prepareRows()
+    // "p", "u" or "d" for teacher, unit or room, then the grid's place in the page.
+    QString gridId(int n) const
     {
-        for (int i = 0; i < int(m_seneca.slots.size()); ++i)
-            m_rowOfSlot.push_back(i);
-        std::stable_sort(m_rowOfSlot.begin(), m_rowOfSlot.end(), [&](int a, int b) {
-            const SenecaSlot &sa = m_seneca.slots[size_t(a)];
-            const SenecaSlot &sb = m_seneca.slots[size_t(b)];
-            return std::tie(sa.start, sa.end) < std::tie(sb.start, sb.end);
-        });
-        m_slotRow.resize(m_seneca.slots.size());
-        for (int row = 0; row < int(m_rowOfSlot.size()); ++row)
-            m_slotRow[size_t(m_rowOfSlot[size_t(row)])] = row;
-        m_days = 5;
-        m_recordRow.assign(m_content.records.size(), -1);
-        m_recordDay.assign(m_content.records.size(), 0);
-        for (size_t i = 0; i < m_content.records.size(); ++i) {
-            const TimetableRecord &record = m_content.records[i];
-            if (!m_content.teachers[size_t(record.teacher)].regular)
-                continue;
-            int day = 0;
-            if (!clipper::parseWholeNumber(record.value(TimetableField::N_DIASEMANA), day) || day < 1 || day > 7)
-                continue;
-            m_days = std::max(m_days, day);
-            m_recordDay[i] = day;
-            const int *slot = m_seneca.slotIndex.find(record.value(TimetableField::X_TRAMO));
-            m_recordRow[i] = slot ? m_slotRow[size_t(*slot)] : int(m_rowOfSlot.size());
-            m_unknownSlots = m_unknownSlots || !slot;
-        }
-    }
-
-    void collectGrids()
-    {
-        TextHash<int> units, rooms;
-        // The title is made only for a new grid: most records find theirs.
-        const auto gridFor = [&](TextHash<int> &index, GridKind kind, const QString &key, auto title) {
-            if (const int *found = index.find(key))
-                return *found;
-            const int n = int(m_grids.size());
-            m_grids.push_back({kind, key, title(), QString(), {}, {}});
-            index.insert(key, n);
-            return n;
-        };
-        // A teacher group's records follow one another: its grid is looked up once.
-        int lastTeacher = -1;
-        int ownGrid = -1;
-        for (size_t i = 0; i < m_content.records.size(); ++i) {
-            const TimetableRecord &record = m_content.records[i];
-            const TimetableTeacher &teacher = m_content.teachers[size_t(record.teacher)];
-            if (record.teacher != lastTeacher) {
-                const QString employee = teacher.employee();
-                ownGrid
-                    = gridFor(m_teacherGrid, GridKind::Teacher, employee, [&] { return m_names.teacher(employee); });
-                lastTeacher = record.teacher;
-            }
-            Grid &own = m_grids[size_t(ownGrid)];
-            if (!teacher.regular) {
-                own.nonRegular.push_back(int(i));
-                continue;
-            }
-            own.records.push_back(int(i));
-            const QString &unit = record.value(TimetableField::X_UNIDAD);
-            if (!unit.isEmpty())
-                m_grids[size_t(gridFor(units, GridKind::Unit, unit, [&] { return m_names.unit(unit); }))]
-                    .records.push_back(int(i));
-            const QString &room = record.value(TimetableField::X_DEPENDENCIA);
-            if (!room.isEmpty())
-                m_grids[size_t(gridFor(rooms, GridKind::Room, room, [&] { return m_names.room(room); }))]
-                    .records.push_back(int(i));
-        }
-        // Teachers, then units, then rooms, each by name; the teacher index keeps pointing right.
-        std::vector<int> order(m_grids.size());
-        for (int i = 0; i < int(order.size()); ++i)
-            order[size_t(i)] = i;
-        // By name as a Spanish reader sorts them (Á with A): sort keys made once.
-        std::vector<std::vector<quint32>> keys;
-        keys.reserve(m_grids.size());
-        for (const Grid &grid : m_grids)
-            keys.push_back(spanishOrderKey(grid.title));
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const Grid &ga = m_grids[size_t(a)];
-            const Grid &gb = m_grids[size_t(b)];
-            if (ga.kind != gb.kind)
-                return int(ga.kind) < int(gb.kind);
-            return keys[size_t(a)] < keys[size_t(b)];
-        });
-        std::vector<Grid> sorted;
-        sorted.reserve(m_grids.size());
-        std::vector<int> newIndex(m_grids.size());
-        for (int n : order) {
-            newIndex[size_t(n)] = int(sorted.size());
-            sorted.push_back(std::move(m_grids[size_t(n)]));
-        }
-        m_grids = std::move(sorted);
-        for (auto &[employee, grid] : m_teacherGrid)
-            grid = newIndex[size_t(grid)];
         const char *prefix[] = {"p", "u", "d"};
-        for (size_t i = 0; i < m_grids.size(); ++i)
-            m_grids[i].id = QLatin1String(prefix[int(m_grids[i].kind)]) + QString::number(i);
+        return QLatin1String(prefix[int(m_grids.grids[size_t(n)].kind)]) + QString::number(n);
     }
 
     void grids()
     {
         const char *heading[] = {"Horario del profesor", "Horario de la unidad", "Ocupación de la dependencia"};
         put(QStringLiteral("<h2 id=\"horarios\">Horarios semanales</h2>\n"));
-        for (const Grid &grid : m_grids) {
-            put(QStringLiteral("<section class=\"grid\" id=\"%1\"").arg(grid.id));
-            if (grid.kind == GridKind::Teacher)
+        for (size_t n = 0; n < m_grids.grids.size(); ++n) {
+            const ReportGrid &grid = m_grids.grids[n];
+            put(QStringLiteral("<section class=\"grid\" id=\"%1\"").arg(gridId(int(n))));
+            if (grid.kind == ReportGridKind::Teacher)
                 put(QStringLiteral(" data-employee=\"%1\"").arg(esc(grid.key)));
             put(QStringLiteral("><h3>%1: %2 <span class=\"where\">(%3)</span></h3>")
                     .arg(QString::fromUtf8(heading[int(grid.kind)]), esc(grid.title), esc(grid.key)));
@@ -422,254 +296,143 @@ private:
     void prepareTableParts()
     {
         QString head = QStringLiteral("<table class=\"week\"><thead><tr><th class=\"slot\">Tramo</th>");
-        for (int day = 1; day <= m_days; ++day)
+        for (int day = 1; day <= m_grids.days; ++day)
             head += QStringLiteral("<th>%1</th>").arg(check_texts::dayName(day));
         m_tableHead = (head + QStringLiteral("</tr></thead><tbody>\n")).toUtf8();
-        for (const int slotIndex : m_rowOfSlot) {
-            const SenecaSlot &slot = m_seneca.slots[size_t(slotIndex)];
-            m_rowHeads.push_back(QStringLiteral("<tr><th class=\"slot\" title=\"Tramo %1\">%2<span>%3–%4</span></th>")
-                                     .arg(esc(slot.code), esc(slot.label), time_frames::timeText(slot.start),
-                                         time_frames::timeText(slot.end))
-                                     .toUtf8());
-        }
-        if (m_unknownSlots)
-            m_rowHeads.push_back(QByteArrayLiteral("<tr><th class=\"slot\">Tramo desconocido</th>"));
-    }
-
-    void table(const Grid &grid)
-    {
-        const int rows = int(m_rowHeads.size());
-        // The cells' lists are kept from grid to grid: cleared, not freed.
-        m_cells.resize(size_t(rows * m_days));
-        for (std::vector<int> &cell : m_cells)
-            cell.clear();
-        int dayless = 0;
-        // The rows from the first slot used to the last: a morning school's grids
-        // leave out the afternoon, and the page stays a third smaller.
-        int firstRow = rows, lastRow = -1;
-        for (int r : grid.records) {
-            const int row = m_recordRow[size_t(r)];
-            if (row < 0) {
-                ++dayless;
+        for (const SenecaSlot *slot : m_grids.rows) {
+            if (!slot) {
+                m_rowHeads.push_back(QByteArrayLiteral("<tr><th class=\"slot\">Tramo desconocido</th>"));
                 continue;
             }
-            m_cells[size_t(row * m_days + m_recordDay[size_t(r)] - 1)].push_back(r);
-            firstRow = std::min(firstRow, row);
-            lastRow = std::max(lastRow, row);
+            m_rowHeads.push_back(QStringLiteral("<tr><th class=\"slot\" title=\"Tramo %1\">%2<span>%3–%4</span></th>")
+                                     .arg(esc(slot->code), esc(slot->label), time_frames::timeText(slot->start),
+                                         time_frames::timeText(slot->end))
+                                     .toUtf8());
         }
+    }
+
+    void table(const ReportGrid &grid)
+    {
         m_out += m_tableHead;
-        for (int row = firstRow; row <= lastRow; ++row) {
+        auto lesson = grid.lessons.begin();
+        for (int row = grid.firstRow; row <= grid.lastRow; ++row) {
             m_out += m_rowHeads[size_t(row)];
-            for (int day = 1; day <= m_days; ++day) {
+            for (int day = 1; day <= m_grids.days; ++day) {
                 m_out += "<td>";
-                cell(grid.kind, m_cells[size_t(row * m_days + day - 1)]);
+                for (; lesson != grid.lessons.end() && lesson->row == row && lesson->day == day; ++lesson)
+                    cellLesson(grid, *lesson);
                 m_out += "</td>";
             }
             m_out += "</tr>\n";
         }
         m_out += "</tbody></table>\n";
-        if (dayless > 0) {
+        if (grid.dayless > 0) {
             put(QStringLiteral("<p class=\"nonregular\">%1 registros sin día de la semana válido no aparecen en la "
                                "tabla (véase Problemas).</p>")
-                    .arg(dayless));
+                    .arg(grid.dayless));
         }
     }
 
-    // One entry per lesson: the records of one teacher, subject, room and activity
-    // in one cell are one lesson given to several units. Written from the pieces
-    // prepared once per record, in bytes: the grids are most of the page.
-    void cell(GridKind kind, const std::vector<int> &records)
+    // One entry per lesson: its subject, then the units (in a unit's grid, the
+    // teacher) and the room (in a room's grid, the teacher), with its codes on hover.
+    // Written in bytes from names and codes escaped once: the grids are most of the page.
+    void cellLesson(const ReportGrid &grid, const ReportLesson &lesson)
     {
-        if (records.empty())
-            return;
-        // Cells hold a few records: grouping them by comparison costs less than keys.
-        // The lists are scratch kept across cells, so a cell allocates nothing.
-        size_t lessonCount = 0;
-        for (int r : records) {
-            const Piece &piece = m_pieces[size_t(r)];
-            std::vector<int> *same = nullptr;
-            for (size_t n = 0; n < lessonCount; ++n) {
-                const Piece &other = m_pieces[size_t(m_lessons[n].front())];
-                if (other.teacher == piece.teacher && other.subject == piece.subject && other.room == piece.room
-                    && other.activity == piece.activity) {
-                    same = &m_lessons[n];
-                    break;
-                }
+        const int *records = grid.lessonRecords.data() + lesson.first;
+        const ReportEntry &first = m_grids.entries[size_t(records[0])];
+        m_out += "<div class=\"l\"";
+        if (grid.kind == ReportGridKind::Teacher) { // the records' names only where a teacher's lessons are looked for
+            m_out += " data-r=\"";
+            for (int i = 0; i < lesson.count; ++i) {
+                if (i > 0)
+                    m_out += ' ';
+                recordName(records[i]);
             }
-            if (!same) {
-                if (m_lessons.size() == lessonCount)
-                    m_lessons.emplace_back();
-                same = &m_lessons[lessonCount++];
-                same->clear();
-            }
-            same->push_back(r);
+            m_out += '"';
         }
-        for (size_t n = 0; n < lessonCount; ++n) {
-            const std::vector<int> &group = m_lessons[n];
-            const Piece &first = m_pieces[size_t(group.front())];
-            m_out += "<div class=\"l\"";
-            if (kind == GridKind::Teacher) { // the records' names only where a teacher's lessons are looked for
-                m_out += " data-r=\"";
-                for (size_t i = 0; i < group.size(); ++i) {
-                    if (i > 0)
-                        m_out += ' ';
-                    m_out += m_pieces[size_t(group[i])].id;
+        m_out += " title=\"Empleado ";
+        m_out += code(first.employee);
+        m_out += " · actividad ";
+        m_out += code(first.activity);
+        m_out += " · materia ";
+        m_out += code(first.subjectCode);
+        m_out += " · curso ";
+        m_out += code(first.course);
+        m_out += " · unidad ";
+        // A lesson for several units lists each unit once, codes in the title and names in the cell.
+        m_unitNames.resize(0);
+        if (lesson.count == 1) {
+            m_out += code(first.unit);
+            if (!code(first.unit).isEmpty() && first.unitName >= 0)
+                m_unitNames += name(first.unitName);
+        } else {
+            for (int i = 0; i < lesson.count; ++i) {
+                const ReportEntry &entry = m_grids.entries[size_t(records[i])];
+                bool repeated = false;
+                for (int k = 0; k < i && !repeated; ++k)
+                    repeated = m_grids.entries[size_t(records[k])].unit == entry.unit;
+                if (repeated || code(entry.unit).isEmpty())
+                    continue;
+                if (!m_unitNames.isEmpty()) {
+                    m_out += ", ";
+                    m_unitNames += ", ";
                 }
-                m_out += '"';
+                m_out += code(entry.unit);
+                if (entry.unitName >= 0)
+                    m_unitNames += name(entry.unitName);
             }
-            // A lesson of one record, most of them, is its record's title and subject as made
-            // once; a lesson of several lists their units between the first's pieces of it.
-            const QByteArray *unitNames = &m_unitNames;
-            if (group.size() == 1) {
-                m_out += first.lesson;
-                if (!first.unitCode.isEmpty() && !first.unitName.isEmpty())
-                    unitNames = &first.unitName;
-                else
-                    m_unitNames = "sin unidad";
-            } else {
-                m_out += QByteArrayView(first.lesson).first(first.unitsAt);
-                m_unitNames.resize(0);
-                for (size_t i = 0; i < group.size(); ++i) {
-                    const Piece &piece = m_pieces[size_t(group[i])];
-                    bool repeated = false;
-                    for (size_t k = 0; k < i && !repeated; ++k)
-                        repeated = m_pieces[size_t(group[k])].unitCode == piece.unitCode;
-                    if (repeated || piece.unitCode.isEmpty())
-                        continue;
-                    if (!m_unitNames.isEmpty()) {
-                        m_out += ", ";
-                        m_unitNames += ", ";
-                    }
-                    m_out += piece.unitCode;
-                    m_unitNames += piece.unitName;
-                }
-                if (m_unitNames.isEmpty())
-                    m_unitNames += "sin unidad";
-                m_out += QByteArrayView(first.lesson).sliced(first.unitsAt + first.unitCode.size());
-            }
-            m_out += kind == GridKind::Unit ? first.teacherName : *unitNames;
-            m_out += "<br><i>";
-            m_out += kind == GridKind::Room ? first.teacherName : first.roomName;
-            m_out += "</i></div>";
         }
+        if (m_unitNames.isEmpty())
+            m_unitNames += "sin unidad";
+        m_out += " · dependencia ";
+        m_out += code(first.room);
+        m_out += "\"><b>";
+        m_out += name(first.subject);
+        m_out += "</b>";
+        m_out += grid.kind == ReportGridKind::Unit ? QByteArrayView(name(first.teacherName))
+                                                   : QByteArrayView(m_unitNames);
+        m_out += "<br><i>";
+        if (grid.kind == ReportGridKind::Room)
+            m_out += name(first.teacherName);
+        else if (first.roomName >= 0)
+            m_out += name(first.roomName);
+        else
+            m_out += "sin dependencia";
+        m_out += "</i></div>";
     }
 
-    // What a record shows, escaped and in UTF-8, made once.
-    struct Piece {
-        int teacher = -1;
-        QByteArray subject, room, activity; // compared to group records into lessons
-        QByteArray id, unitCode, unitName, roomName, teacherName;
-        // ` title="…"><b>subject</b>`, with the record's unit code at unitsAt.
-        QByteArray lesson;
-        qsizetype unitsAt = 0;
-    };
-
-    void preparePieces()
+    // The record as its teacher group and record group are called in the document.
+    void recordName(int r)
     {
-        TextHash<QByteArray> cache[4]; // subjects, units, rooms, teachers
-        const auto cached = [&](int kind, const QString &key, auto make) {
-            if (const QByteArray *found = cache[kind].find(key))
-                return *found;
-            return cache[kind].emplace(key, esc(make()).toUtf8());
-        };
-        // Codes repeat from record to record: each is escaped and encoded once.
-        TextHash<QByteArray> codes;
-        const auto code = [&](const QString &text) -> const QByteArray & {
-            if (const QByteArray *found = codes.find(text))
-                return *found;
-            return codes.emplace(text, esc(text).toUtf8());
-        };
-        m_pieces.resize(m_content.records.size());
-        // A teacher group's records follow one another: its parts are made once.
-        int lastTeacher = -1;
-        QByteArray employeeHead, teacherName;
-        for (size_t i = 0; i < m_content.records.size(); ++i) {
-            const TimetableRecord &record = m_content.records[i];
-            const TimetableTeacher &teacher = m_content.teachers[size_t(record.teacher)];
-            if (!teacher.regular)
-                continue;
-            Piece &piece = m_pieces[i];
-            piece.teacher = record.teacher;
-            if (record.teacher != lastTeacher) {
-                const QString employee = teacher.employee();
-                employeeHead = "Empleado " + esc(employee).toUtf8() + " · actividad ";
-                teacherName = cached(3, employee, [&] { return m_names.teacher(employee); });
-                lastTeacher = record.teacher;
-            }
-            const QString &unit = record.value(TimetableField::X_UNIDAD);
-            const QString &room = record.value(TimetableField::X_DEPENDENCIA);
-            const QString &activity = record.value(TimetableField::X_ACTIVIDAD);
-            const QString subjectName = m_names.taught(record);
-            piece.subject = cached(0, subjectName, [&] { return subjectName; });
-            piece.room = code(room);
-            piece.activity = code(activity);
-            piece.id = esc(teacher.seq + QLatin1Char('/') + record.seq).toUtf8();
-            piece.unitCode = code(unit);
-            QByteArray &lesson = piece.lesson;
-            lesson.reserve(160);
-            lesson += " title=\"";
-            lesson += employeeHead;
-            lesson += piece.activity;
-            lesson += " · materia ";
-            lesson += code(record.value(TimetableField::X_MATERIAOMG));
-            lesson += " · curso ";
-            lesson += code(record.value(TimetableField::X_OFERTAMATRIG));
-            lesson += " · unidad ";
-            piece.unitsAt = lesson.size();
-            lesson += piece.unitCode;
-            lesson += " · dependencia ";
-            lesson += piece.room;
-            lesson += "\"><b>";
-            lesson += piece.subject;
-            lesson += "</b>";
-            lesson.squeeze();
-            if (!unit.isEmpty())
-                piece.unitName = cached(1, unit, [&] { return m_names.unit(unit); });
-            piece.roomName
-                = room.isEmpty() ? QByteArray("sin dependencia") : cached(2, room, [&] { return m_names.room(room); });
-            piece.teacherName = teacherName;
-        }
+        const TimetableRecord &record = m_content.records[size_t(r)];
+        m_out += esc(m_content.teachers[size_t(record.teacher)].seq + QLatin1Char('/') + record.seq).toUtf8();
     }
 
-    void nonRegular(const Grid &grid)
+    const QByteArray &code(int n) const { return m_codes[size_t(n)]; }
+    const QByteArray &name(int n) const { return m_names[size_t(n)]; }
+
+    void nonRegular(const ReportGrid &grid)
     {
-        std::map<QString, std::pair<int, int>> byActivity; // name -> count, minutes
-        for (int r : grid.nonRegular) {
-            const TimetableRecord &record = m_content.records[size_t(r)];
-            const QString &code = record.value(TimetableField::X_ACTIVIDAD);
-            const SenecaActivity *activity = m_seneca.activities.find(code);
-            const QString name = activity ? activity->name : QStringLiteral("Actividad %1").arg(code);
-            int minutes = 0;
-            clipper::parseWholeNumber(record.value(TimetableField::N_MINSEN), minutes);
-            auto &entry = byActivity[name];
-            ++entry.first;
-            entry.second += minutes;
-        }
         QStringList parts;
-        for (const auto &[name, entry] : byActivity)
-            parts << QStringLiteral("%1: %2 × (%3 min en total)").arg(esc(name)).arg(entry.first).arg(entry.second);
+        for (const ReportActivityTotal &total : grid.nonRegular)
+            parts << QStringLiteral("%1: %2 × (%3 min en total)")
+                         .arg(esc(total.name))
+                         .arg(total.records)
+                         .arg(total.minutes);
         put(QStringLiteral("<p class=\"nonregular\"><b>Horario no regular</b> – %1</p>")
                 .arg(parts.join(QStringLiteral("; "))));
     }
 
     const SenecaExport &m_seneca;
     const TimetableContent &m_content;
-    CheckNames m_names;
+    const ReportGrids m_grids;
+    std::vector<QByteArray> m_codes, m_names; // the model's codes and names, escaped, in UTF-8
     PageBytes m_out; // what has not gone to the device yet
     QIODevice *m_device = nullptr;
     bool m_failed = false;
-    std::vector<Piece> m_pieces;
-    std::vector<Grid> m_grids;
-    TextHash<int> m_teacherGrid; // employee -> grid
-    std::vector<int> m_rowOfSlot; // row -> slot index
-    std::vector<int> m_slotRow; // slot index -> row
-    std::vector<int> m_recordRow, m_recordDay; // per record; row -1 when not in a grid
-    int m_days = 5;
-    bool m_unknownSlots = false;
     QByteArray m_tableHead; // the grids' table head, in UTF-8
     std::vector<QByteArray> m_rowHeads; // each row's slot cell, in UTF-8
-    std::vector<std::vector<int>> m_cells, m_lessons; // scratch of table() and cell()
-    QByteArray m_unitNames; // scratch of cell()
+    QByteArray m_unitNames; // scratch of cellLesson()
 };
 
 QByteArray checkReportHtml(const SenecaExport &seneca, const TimetableContent &content, const CheckResult &result)
