@@ -9,9 +9,9 @@
 #include "common/system_reason.h"
 #include "export/course_dialog.h"
 #include "export/courses_step.h"
-#include "export/courses_table.h"
 #include "export/export_run.h"
 #include "export/levels_csv.h"
+#include "formats/courses_table.h"
 
 #include <QDir>
 #include <QFile>

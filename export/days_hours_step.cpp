@@ -4,10 +4,10 @@
 #include "common/clipper.h"
 #include "common/dbf_table.h"
 #include "common/user_error.h"
-#include "export/days_hours_table.h"
 #include "export/export_run.h"
 #include "export/frame_dialog.h"
-#include "export/time_frames.h"
+#include "formats/days_hours_table.h"
+#include "formats/time_frames.h"
 
 #include <optional>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "common/exchange_document.h"
 #include "common/user_error.h"
 #include "common/user_interface.h"
-#include "export/time_frames.h"
+#include "formats/time_frames.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
 // The form rules: what the reader saw of the file, the sections, each teacher
 // group, and the datos' fixed order in which Séneca takes them.
 #include "common/text_hash.h"
+#include "formats/timetable_datos.h"
+#include "formats/timetable_names.h"
 #include "import/check_rules.h"
-#include "import/timetable_datos.h"
-#include "import/timetable_names.h"
 
 namespace {
 

@@ -14,7 +14,8 @@
 #include "common/system_reason.h"
 #include "common/user_error.h"
 #include "export/export_run.h"
-#include "export/periods_table.h"
+#include "formats/periods_table.h"
+#include "formats/timetable_names.h"
 #include "import/check_report_html.h"
 #include "import/import_tables.h"
 #include "import/lesson_lookups.h"
@@ -27,7 +28,6 @@
 #include "import/timetable_check.h"
 #include "import/timetable_check_run.h"
 #include "import/timetable_document.h"
-#include "import/timetable_names.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "import/non_regular_section.h"
 
-#include "import/timetable_names.h"
+#include "formats/timetable_names.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "import/regular_section.h"
 
-#include "import/timetable_datos.h"
-#include "import/timetable_names.h"
+#include "formats/timetable_datos.h"
+#include "formats/timetable_names.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "import/solution_lessons.h"
 
-#include "import/solution_table.h"
+#include "formats/solution_table.h"
 
 #include "common/user_error.h"
 

@@ -5,8 +5,8 @@
 #include "app/help_opener.h"
 #include "app/text_fit.h"
 #include "common/user_error.h"
-#include "export/courses_table.h"
 #include "export/export_run.h"
+#include "formats/courses_table.h"
 #include "support/scripted_interface.h"
 #include "support/table_rows.h"
 

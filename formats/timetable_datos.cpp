@@ -1,4 +1,4 @@
-#include "import/timetable_datos.h"
+#include "formats/timetable_datos.h"
 
 #include <QString>
 

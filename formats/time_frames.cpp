@@ -1,4 +1,4 @@
-#include "export/time_frames.h"
+#include "formats/time_frames.h"
 
 #include "common/clipper.h"
 

@@ -4,8 +4,8 @@
 // reader's mapping of names to fields, the writer's order and the check's order
 // rules all come from this table.
 
+#include "formats/timetable_names.h"
 #include "import/timetable_content.h"
-#include "import/timetable_names.h"
 
 #include <span>
 
