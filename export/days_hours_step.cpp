@@ -14,8 +14,6 @@
 
 namespace {
 
-using time_frames::FrameCodes;
-
 constexpr int kDays = 7;
 // The start given to a frame that has no period on day 1: after every real start.
 constexpr long long kNoFirstPeriod = 1440;
@@ -52,7 +50,7 @@ std::optional<FrameCodes> chooseFrames(ExportRun &run)
         if (dialog.left())
             return std::nullopt;
         if (dialog.resultMH)
-            return time_frames::decodeHandOver(dialog.resultado);
+            return decodeHandOver(dialog.resultado);
         run.session().result = true;
     }
 }

@@ -25,11 +25,4 @@ QString timeText(long long minutes)
     return twoDigits(hours) + QLatin1Char(':') + twoDigits(rest);
 }
 
-FrameCodes decodeHandOver(const QString &text)
-{
-    if (text.size() == 2 * frameCodeWidth)
-        return {clipper::AllTrim(text.left(frameCodeWidth)), clipper::AllTrim(text.mid(frameCodeWidth))};
-    return {clipper::AllTrim(text.left(frameCodeWidth)), QString()};
-}
-
 } // namespace time_frames

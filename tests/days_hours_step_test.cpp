@@ -199,7 +199,7 @@ TEST_F(DaysHoursStep, TheHandOverTextGivesOneOrTwoFrameCodesByItsLength)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const time_frames::FrameCodes codes = time_frames::decodeHandOver(c.text);
+        const FrameCodes codes = decodeHandOver(c.text);
         EXPECT_EQ(codes.first, c.first);
         EXPECT_EQ(codes.second, c.second);
     }
