@@ -63,7 +63,7 @@ private:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
-    // Shows the view as the window does and waits until its FormShow is done.
+    // Shows the view as the window does and waits until it has opened its courses.
     static void showAndWait(CourseDialogView &view)
     {
         QSignalSpy ready(&view, &CourseDialogView::ready);
