@@ -237,7 +237,7 @@ int main()
     for (int attempt = 0; attempt < 5; ++attempt) {
         QuietInterface ui(seneca);
         ImportRun run(session, ui);
-        run.fechaText = [] { return QStringLiteral("01/02/2025 10:30:00"); };
+        run.setFechaText([] { return QStringLiteral("01/02/2025 10:30:00"); });
         QElapsedTimer timer;
         timer.start();
         const std::clock_t cpuStart = std::clock();
@@ -254,7 +254,7 @@ int main()
         cpuTimes.push_back(double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
         if (attempt == 0) {
             std::printf("teachers %d, record groups %d, lessons dropped %d (%d notes), output %.1f MB\n",
-                run.teacherCount, run.lessonCount, run.droppedCount, ui.notes,
+                run.result().teachers, run.result().lessons, run.result().dropped, ui.notes,
                 double(QFileInfo(run.outputPath()).size()) / (1024.0 * 1024.0));
         }
     }

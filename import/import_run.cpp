@@ -218,11 +218,7 @@ ImportRun::Outcome ImportRun::chooseExistingSenecaFile()
 
 ImportRun::Outcome ImportRun::run()
 {
-    teacherCount = 0;
-    lessonCount = 0;
-    droppedCount = 0;
-    checkErrors = checkWarnings = checkInformation = 0;
-    m_reportPath.clear();
+    m_result = ImportResult();
     m_senecaExport.reset();
     m_senecaError.clear();
     if (const Outcome choice = chooseExistingSenecaFile(); choice != Outcome::Completed)
@@ -269,12 +265,14 @@ ImportRun::Outcome ImportRun::run()
     refuseAnotherYear(dates, seneca, m_session);
 
     const std::vector<Teacher> teachers = teachersOf(tables);
-    teacherCount = int(teachers.size());
+    const int teacherCount = int(teachers.size());
+    int lessonCount = 0;
+    int droppedCount = 0;
     SolutionLessons solution(tables.solution, tables.solutionField);
     const NonRegularSection nonRegular(periods);
     const RegularSection regular(tables, lookups, periods, dates.start, dates.end);
 
-    TimetableDocument document(m_outputPath, seneca, fechaText ? fechaText() : regionalNow());
+    TimetableDocument document(m_outputPath, seneca, m_fechaText ? m_fechaText() : regionalNow());
     m_written = std::make_unique<TimetableContent>();
     document.keepContentIn(*m_written);
     document.startGroup(timetable_names::yearGroup);
@@ -330,10 +328,14 @@ ImportRun::Outcome ImportRun::run()
         throw;
     }
 
+    m_result.outputPath = m_outputPath;
+    m_result.teachers = teacherCount;
+    m_result.lessons = lessonCount;
+    m_result.dropped = droppedCount;
     for (const QString &note : droppedNotes)
         m_ui.note(note);
     checkDocument(report, *m_written);
-    endCompletedRun(m_session, m_ui, importSummary(*this));
+    endCompletedRun(m_session, m_ui, importSummary(m_result));
     return Outcome::Completed;
 }
 
@@ -368,11 +370,11 @@ void ImportRun::checkDocument(const QString &report, const TimetableContent &con
         if (!m_senecaExport)
             throw UserError(m_senecaError);
         const CheckResult result = runTimetableCheck(*m_senecaExport, content, report);
-        checkErrors = result.errors;
-        checkWarnings = result.warnings;
-        checkInformation = result.information;
-        m_reportPath = report;
-        m_ui.note(import_texts::checkSummary(checkErrors, checkWarnings, checkInformation, report));
+        m_result.checkErrors = result.errors;
+        m_result.checkWarnings = result.warnings;
+        m_result.checkInformation = result.information;
+        m_result.reportPath = report;
+        m_ui.note(import_texts::checkSummary(result.errors, result.warnings, result.information, report));
     } catch (const UserError &error) {
         m_ui.note(import_texts::checkNotRun(error.message()));
     }

@@ -200,7 +200,7 @@ protected:
     {
         ui.fileChoices.push_back(senecaPath());
         run = std::make_unique<ImportRun>(session, ui);
-        run->fechaText = [] { return kFecha; };
+        run->setFechaText([] { return kFecha; });
         return run->run();
     }
 
