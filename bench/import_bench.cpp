@@ -3,20 +3,20 @@
 // of its lookups. The tables are built in a temporary folder first (not timed).
 #include "common/dbf_table.h"
 #include "common/user_error.h"
-#include "export/assignments_table.h"
-#include "export/authorisations_table.h"
-#include "export/course_levels_table.h"
-#include "export/courses_table.h"
-#include "export/days_hours_table.h"
-#include "export/groups_table.h"
-#include "export/origins_table.h"
-#include "export/periods_table.h"
-#include "export/rooms_table.h"
-#include "export/subject_offers_table.h"
-#include "export/subjects_table.h"
-#include "export/teachers_table.h"
+#include "formats/assignments_table.h"
+#include "formats/authorisations_table.h"
+#include "formats/course_levels_table.h"
+#include "formats/courses_table.h"
+#include "formats/days_hours_table.h"
+#include "formats/groups_table.h"
+#include "formats/origins_table.h"
+#include "formats/periods_table.h"
+#include "formats/rooms_table.h"
+#include "formats/solution_table.h"
+#include "formats/subject_offers_table.h"
+#include "formats/subjects_table.h"
+#include "formats/teachers_table.h"
 #include "import/import_run.h"
-#include "import/solution_table.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -237,7 +237,7 @@ int main()
     for (int attempt = 0; attempt < 5; ++attempt) {
         QuietInterface ui(seneca);
         ImportRun run(session, ui);
-        run.fechaText = [] { return QStringLiteral("01/02/2025 10:30:00"); };
+        run.setFechaText([] { return QStringLiteral("01/02/2025 10:30:00"); });
         QElapsedTimer timer;
         timer.start();
         const std::clock_t cpuStart = std::clock();
@@ -254,7 +254,7 @@ int main()
         cpuTimes.push_back(double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
         if (attempt == 0) {
             std::printf("teachers %d, record groups %d, lessons dropped %d (%d notes), output %.1f MB\n",
-                run.teacherCount, run.lessonCount, run.droppedCount, ui.notes,
+                run.result().teachers, run.result().lessons, run.result().dropped, ui.notes,
                 double(QFileInfo(run.outputPath()).size()) / (1024.0 * 1024.0));
         }
     }

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::writeFile(QDir(workDir).filePath(QStringLiteral("SOLUC.DBF")), parts[1]);
     try {
         ImportRun run(session, ui);
-        run.fechaText = [] { return QStringLiteral("01/02/2025 10:30:00"); };
+        run.setFechaText([] { return QStringLiteral("01/02/2025 10:30:00"); });
         if (run.run() != ImportRun::Outcome::Completed)
             return 0;
     } catch (const UserError &) {

@@ -4,7 +4,7 @@
 
 #include "common/system_reason.h"
 #include "common/user_error.h"
-#include "export/time_frames.h"
+#include "formats/time_frames.h"
 #include "import/check_report_model.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-// The import driver (BImportarClick): asks for the Séneca file, opens the tables,
+// The import driver: asks for the Séneca file, opens the tables,
 // and writes the timetable document with its non-regular and regular sections
 // beside the Séneca file.
 #include "import/import_run.h"
@@ -13,8 +13,9 @@
 #include "common/staging_area.h"
 #include "common/system_reason.h"
 #include "common/user_error.h"
-#include "export/export_run.h"
-#include "export/periods_table.h"
+#include "formats/periods_table.h"
+#include "formats/timetable_names.h"
+#include "formats/working_tables.h"
 #include "import/check_report_html.h"
 #include "import/import_tables.h"
 #include "import/lesson_lookups.h"
@@ -27,7 +28,6 @@
 #include "import/timetable_check.h"
 #include "import/timetable_check_run.h"
 #include "import/timetable_document.h"
-#include "import/timetable_names.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -43,6 +43,25 @@ struct Teacher {
     QString abrev;
     QString xEmpleado;
     QString fTomapos;
+
+    // The teacher group's own datos.
+    const QString *valueOf(TimetableField field) const
+    {
+        switch (field) {
+        case TimetableField::X_EMPLEADO:
+            return &xEmpleado;
+        case TimetableField::F_TOMAPOS:
+            return &fTomapos;
+        default:
+            return nullptr;
+        }
+    }
+};
+
+// The year group's own dato.
+struct Year {
+    QString cAnno;
+    const QString *valueOf(TimetableField field) const { return field == TimetableField::C_ANNO ? &cAnno : nullptr; }
 };
 
 // The teacher iteration: PROFT in stored order, without the records whose
@@ -159,12 +178,6 @@ private:
     QString m_aside;
 };
 
-void writeTeacherDatos(TimetableDocument &document, const Teacher &teacher)
-{
-    document.dato(timetable_names::employee, teacher.xEmpleado);
-    document.dato(timetable_names::takingPost, teacher.fTomapos);
-}
-
 } // namespace
 
 ImportRun::ImportRun(Session &session, UserInterface &ui)
@@ -205,11 +218,7 @@ ImportRun::Outcome ImportRun::chooseExistingSenecaFile()
 
 ImportRun::Outcome ImportRun::run()
 {
-    teacherCount = 0;
-    lessonCount = 0;
-    droppedCount = 0;
-    checkErrors = checkWarnings = checkInformation = 0;
-    m_reportPath.clear();
+    m_result = ImportResult();
     m_senecaExport.reset();
     m_senecaError.clear();
     if (const Outcome choice = chooseExistingSenecaFile(); choice != Outcome::Completed)
@@ -222,7 +231,7 @@ ImportRun::Outcome ImportRun::run()
     if (QFileInfo(m_session.workDir).isDir()) {
         lock.emplace(m_session.workDir, FolderLock::Need::ReadingOnly);
         if (lock->held()) {
-            const QString setAside = StagingArea::tidyUp(m_session.workDir, ExportRun::tablesReplaced());
+            const QString setAside = StagingArea::tidyUp(m_session.workDir, working_tables::writtenByExport());
             if (!setAside.isEmpty())
                 throw UserError(setAside); // the tables may be mixed: nothing to import from
         }
@@ -256,16 +265,18 @@ ImportRun::Outcome ImportRun::run()
     refuseAnotherYear(dates, seneca, m_session);
 
     const std::vector<Teacher> teachers = teachersOf(tables);
-    teacherCount = int(teachers.size());
+    const int teacherCount = int(teachers.size());
+    int lessonCount = 0;
+    int droppedCount = 0;
     SolutionLessons solution(tables.solution, tables.solutionField);
     const NonRegularSection nonRegular(periods);
     const RegularSection regular(tables, lookups, periods, dates.start, dates.end);
 
-    TimetableDocument document(m_outputPath, seneca, fechaText ? fechaText() : regionalNow());
+    TimetableDocument document(m_outputPath, seneca, m_fechaText ? m_fechaText() : regionalNow());
     m_written = std::make_unique<TimetableContent>();
     document.keepContentIn(*m_written);
     document.startGroup(timetable_names::yearGroup);
-    document.dato(timetable_names::year, seneca.yearText());
+    document.datos(TimetableGroup::Year, Year{seneca.yearText()});
     document.endGroup();
 
     document.startGroup(timetable_names::nonRegularSection, teacherCount);
@@ -273,7 +284,7 @@ ImportRun::Outcome ImportRun::run()
         const LessonList &lessons = solution.ofTeacher(teachers[i].abrev, SolutionLessons::Section::NonRegular);
         document.startGroup(TimetableDocument::numbered(timetable_names::nonRegularTeacherPrefix, int(i + 1)),
             nonRegular.count(lessons));
-        writeTeacherDatos(document, teachers[i]);
+        document.datos(TimetableGroup::Teacher, teachers[i]);
         lessonCount += nonRegular.write(document, lessons);
         document.endGroup();
     }
@@ -287,7 +298,7 @@ ImportRun::Outcome ImportRun::run()
         const int records = int(translated.records.size());
         // registros is the number of record groups the teacher group holds.
         document.startGroup(TimetableDocument::numbered(timetable_names::regularTeacherPrefix, int(i + 1)), records);
-        writeTeacherDatos(document, teachers[i]);
+        document.datos(TimetableGroup::Teacher, teachers[i]);
         RegularSection::write(document, translated.records);
         document.endGroup();
         lessonCount += records;
@@ -317,10 +328,14 @@ ImportRun::Outcome ImportRun::run()
         throw;
     }
 
+    m_result.outputPath = m_outputPath;
+    m_result.teachers = teacherCount;
+    m_result.lessons = lessonCount;
+    m_result.dropped = droppedCount;
     for (const QString &note : droppedNotes)
         m_ui.note(note);
     checkDocument(report, *m_written);
-    endCompletedRun(m_session, m_ui, importSummary(*this));
+    endCompletedRun(m_session, m_ui, importSummary(m_result));
     return Outcome::Completed;
 }
 
@@ -355,11 +370,11 @@ void ImportRun::checkDocument(const QString &report, const TimetableContent &con
         if (!m_senecaExport)
             throw UserError(m_senecaError);
         const CheckResult result = runTimetableCheck(*m_senecaExport, content, report);
-        checkErrors = result.errors;
-        checkWarnings = result.warnings;
-        checkInformation = result.information;
-        m_reportPath = report;
-        m_ui.note(import_texts::checkSummary(checkErrors, checkWarnings, checkInformation, report));
+        m_result.checkErrors = result.errors;
+        m_result.checkWarnings = result.warnings;
+        m_result.checkInformation = result.information;
+        m_result.reportPath = report;
+        m_ui.note(import_texts::checkSummary(result.errors, result.warnings, result.information, report));
     } catch (const UserError &error) {
         m_ui.note(import_texts::checkNotRun(error.message()));
     }

@@ -20,6 +20,21 @@
 class SenecaExport;
 struct TimetableContent;
 
+// What a completed import did, from which its summary is made.
+struct ImportResult {
+    QString outputPath; // the document written
+    int teachers = 0;
+    int lessons = 0; // record groups written, both sections
+    int dropped = 0; // lessons dropped: requirement flags, teachers not in PROFT
+    // The check of the document and its report beside it (the document's name
+    // with ".html"). Its findings never change the run's outcome: the document is
+    // written whatever they are. reportPath is empty when the check could not run.
+    QString reportPath;
+    int checkErrors = 0;
+    int checkWarnings = 0;
+    int checkInformation = 0;
+};
+
 class ImportRun {
 public:
     enum class Outcome {
@@ -32,32 +47,23 @@ public:
     ImportRun(Session &session, UserInterface &ui);
     ~ImportRun();
 
-    // The driver (BImportarClick). Errors leave as UserError.
+    // Asks for the Séneca file and writes the timetable document beside it, with
+    // its check. Errors leave as UserError.
     Outcome run();
 
-    // After a completed run: the document written, and what it holds.
+    // After a completed run: the document written, what it holds and its check.
+    const ImportResult &result() const { return m_result; }
     QString outputPath() const { return m_outputPath; }
+    QString reportPath() const { return m_result.reportPath; }
     // Writes the document elsewhere than beside the Séneca file (command line --output).
     void setOutputPath(const QString &path)
     {
         m_outputPath = path;
         m_outputChosen = true;
     }
-    int teacherCount = 0;
-    int lessonCount = 0; // record groups written, both sections
-    int droppedCount = 0; // lessons dropped: requirement flags, teachers not in PROFT
-
-    // The check of the document just written, and its report beside it (the
-    // document's name with ".html"). Its findings never change the run's outcome:
-    // the document is written whatever they are. Empty when the check could not run.
-    QString reportPath() const { return m_reportPath; }
-    int checkErrors = 0;
-    int checkWarnings = 0;
-    int checkInformation = 0;
-
-    // The text of the root's fecha: the host's regional short date, one space and
-    // its long time. Tests set a fixed text.
-    std::function<QString()> fechaText;
+    // The text of the root's fecha: by default the host's regional short date, one
+    // space and its long time (regionalNow). Tests set a fixed text.
+    void setFechaText(std::function<QString()> fechaText) { m_fechaText = std::move(fechaText); }
 
     // "ResultadoHoravo" followed by the Séneca file's name, in the Séneca file's folder.
     static QString defaultOutputPath(const QString &senecaPath);
@@ -76,7 +82,8 @@ private:
     UserInterface &m_ui;
     QString m_outputPath;
     bool m_outputChosen = false;
-    QString m_reportPath;
+    std::function<QString()> m_fechaText;
+    ImportResult m_result;
     // What the check read: kept until the run object goes, so that the command
     // line can end its process without freeing it.
     std::unique_ptr<TimetableContent> m_written;

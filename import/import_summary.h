@@ -4,6 +4,6 @@
 
 #include "common/run_summary.h"
 
-class ImportRun;
+struct ImportResult;
 
-RunSummary importSummary(const ImportRun &run);
+RunSummary importSummary(const ImportResult &result);

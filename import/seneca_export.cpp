@@ -5,8 +5,8 @@
 #include "common/clipper.h"
 #include "common/exchange_values.h"
 #include "common/xml_head.h"
-#include "export/seneca_groups.h"
-#include "export/time_frames.h"
+#include "formats/seneca_groups.h"
+#include "formats/time_frames.h"
 
 #include <QFile>
 

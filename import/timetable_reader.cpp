@@ -10,8 +10,8 @@
 #include "common/xml_document.h"
 #include "common/xml_head.h"
 #include "common/xml_parse_guard.h"
+#include "formats/timetable_names.h"
 #include "import/timetable_content_builder.h"
-#include "import/timetable_names.h"
 
 #include <QDir>
 #include <QFile>

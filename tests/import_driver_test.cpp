@@ -97,9 +97,9 @@ TEST_F(ImportDriver, WritesTheWholeTimetableDocumentBesideTheSenecaFile)
         )")));
 
     EXPECT_EQ(run->outputPath(), outputPath());
-    EXPECT_EQ(run->teacherCount, 1);
-    EXPECT_EQ(run->lessonCount, 2);
-    EXPECT_EQ(run->droppedCount, 0);
+    EXPECT_EQ(run->result().teachers, 1);
+    EXPECT_EQ(run->result().lessons, 2);
+    EXPECT_EQ(run->result().dropped, 0);
     EXPECT_EQ(session.transformado, 1);
     EXPECT_TRUE(session.completed);
     EXPECT_EQ(session.filenameXML, senecaPath());
@@ -191,7 +191,7 @@ TEST_F(ImportDriver, AChosenOutputPathReplacesTheDefault)
     seneca.writeTo(senecaDir, QStringLiteral("Exportacion.xml"));
     ui.fileChoices.push_back(senecaPath());
     ImportRun importRun(session, ui);
-    importRun.fechaText = [] { return kFecha; };
+    importRun.setFechaText([] { return kFecha; });
     const QString chosen = dir.filePath(QStringLiteral("horario.xml"));
     importRun.setOutputPath(chosen);
     ASSERT_EQ(importRun.run(), ImportRun::Outcome::Completed);
@@ -282,7 +282,7 @@ TEST_F(ImportDriver, CountsOnlyTeachersWithAnEmployeeAndNumbersThemInBothSection
     teacher(QStringLiteral("BBB"), QStringLiteral("   "));
     teacher(QStringLiteral("CCC"), QStringLiteral(" 1003"), QStringLiteral(" 3/09/2003"));
     ASSERT_EQ(runImport(), ImportRun::Outcome::Completed);
-    EXPECT_EQ(run->teacherCount, 2);
+    EXPECT_EQ(run->result().teachers, 2);
 
     const xml::Document document = output();
     for (const auto &[section, prefix] : {std::pair{"HORARIOS_NO_REGULARES", "HORARIO_NO_REGULAR_PROFESOR_"},
@@ -354,7 +354,7 @@ TEST_F(ImportDriver, CancellingTheDialogAfterAnEarlierChoiceCancelsAndWritesNoth
     seneca.writeTo(senecaDir, QStringLiteral("Exportacion.xml"));
     session.filenameXML = senecaPath();
     ImportRun importRun(session, ui); // the dialog is cancelled: no scripted choice
-    importRun.fechaText = [] { return kFecha; };
+    importRun.setFechaText([] { return kFecha; });
     EXPECT_EQ(importRun.run(), ImportRun::Outcome::Cancelled);
     EXPECT_EQ(ui.messages.last(), run_texts::choiceCancelled());
     EXPECT_FALSE(QFileInfo::exists(outputPath()));
@@ -522,17 +522,19 @@ TEST_F(ImportDriver, ChecksItsDocumentAndWritesTheReportBesideItWithoutChangingT
     const QString report = QDir(senecaDir).filePath(QStringLiteral("ResultadoHoravoExportacion.html"));
     EXPECT_EQ(run->reportPath(), report);
     EXPECT_TRUE(QFileInfo(report).size() > 0);
-    EXPECT_GT(run->checkErrors, 0);
+    EXPECT_GT(run->result().checkErrors, 0);
     EXPECT_EQ(session.transformado, 1);
     EXPECT_THAT(ui.messages, ElementsAre(import_texts::chooseSeneca(), run_texts::finished()));
     ASSERT_FALSE(ui.notes.empty());
     EXPECT_EQ(ui.notes.back(),
-        import_texts::checkSummary(run->checkErrors, run->checkWarnings, run->checkInformation, report));
+        import_texts::checkSummary(
+            run->result().checkErrors, run->result().checkWarnings, run->result().checkInformation, report));
     EXPECT_TRUE(ui.notes.back().contains(QStringLiteral("antes de subir el documento a Séneca")));
     // "Proceso finalizado" carries the counts, with errors the word to read the
     // report first, and the report to open from the box.
     EXPECT_EQ(ui.finishedDetails,
-        QStringList{import_texts::checkCounts(run->checkErrors, run->checkWarnings, run->checkInformation)
+        QStringList{import_texts::checkCounts(
+                        run->result().checkErrors, run->result().checkWarnings, run->result().checkInformation)
             + QLatin1Char('\n') + import_texts::readReportFirst()});
     EXPECT_EQ(ui.finishedReports, QStringList{report});
 }
@@ -544,13 +546,13 @@ TEST_F(ImportDriver, InBatchModeTheFinishedBoxCarriesTheChecksCountsBeforeTheWin
     smallSchool();
     session.batchMode = 2;
     ASSERT_EQ(runImport(), ImportRun::Outcome::Completed);
-    ASSERT_GT(run->checkErrors, 0);
+    ASSERT_GT(run->result().checkErrors, 0);
     EXPECT_TRUE(ui.closed);
     EXPECT_EQ(session.transformado, 1);
     ASSERT_EQ(ui.finishedDetails.size(), 1);
     EXPECT_TRUE(ui.finishedDetails.front().contains(
         QStringLiteral("Comprobación del documento: %1")
-            .arg(countOf(run->checkErrors, QStringLiteral("error"), QStringLiteral("errores")))));
+            .arg(countOf(run->result().checkErrors, QStringLiteral("error"), QStringLiteral("errores")))));
     EXPECT_TRUE(ui.finishedDetails.front().contains(import_texts::readReportFirst()));
     EXPECT_EQ(ui.finishedReports, QStringList{run->reportPath()});
 }

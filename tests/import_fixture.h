@@ -6,20 +6,20 @@
 #include "common/dbf_table.h"
 #include "common/user_error.h"
 #include "common/xml_document.h"
-#include "export/assignments_table.h"
-#include "export/authorisations_table.h"
-#include "export/course_levels_table.h"
-#include "export/courses_table.h"
-#include "export/days_hours_table.h"
-#include "export/groups_table.h"
-#include "export/origins_table.h"
-#include "export/periods_table.h"
-#include "export/rooms_table.h"
-#include "export/subject_offers_table.h"
-#include "export/subjects_table.h"
-#include "export/teachers_table.h"
+#include "formats/assignments_table.h"
+#include "formats/authorisations_table.h"
+#include "formats/course_levels_table.h"
+#include "formats/courses_table.h"
+#include "formats/days_hours_table.h"
+#include "formats/groups_table.h"
+#include "formats/origins_table.h"
+#include "formats/periods_table.h"
+#include "formats/rooms_table.h"
+#include "formats/solution_table.h"
+#include "formats/subject_offers_table.h"
+#include "formats/subjects_table.h"
+#include "formats/teachers_table.h"
 #include "import/import_run.h"
-#include "import/solution_table.h"
 #include "support/exchange_builder.h"
 #include "support/scripted_interface.h"
 
@@ -200,7 +200,7 @@ protected:
     {
         ui.fileChoices.push_back(senecaPath());
         run = std::make_unique<ImportRun>(session, ui);
-        run->fechaText = [] { return kFecha; };
+        run->setFechaText([] { return kFecha; });
         return run->run();
     }
 

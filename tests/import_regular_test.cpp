@@ -192,14 +192,14 @@ TEST_F(RegularTimetable, RequirementFlagsDropOrBlankAndTheNumbersRunOn)
         const std::string label = std::string("flags \"") + c.flags + "\"";
         if (c.subjectKey == "dropped") {
             EXPECT_EQ(records.size(), 2u) << label;
-            EXPECT_EQ(run->droppedCount, 1) << label;
+            EXPECT_EQ(run->result().dropped, 1) << label;
             // The dropped lesson's note, before the check's.
             EXPECT_THAT(ui.notes.join(QLatin1Char('\n')).toStdString(), ::testing::HasSubstr("Profesor JLM")) << label;
             EXPECT_EQ(xml::attribute(teacherGroups(output(), "HORARIOS_REGULARES").front(), "registros"),
                 QStringLiteral("2"));
         } else {
             ASSERT_EQ(records.size(), 3u) << label;
-            EXPECT_EQ(run->droppedCount, 0) << label;
+            EXPECT_EQ(run->result().dropped, 0) << label;
             EXPECT_EQ(value(records[1], "X_MATERIAOMG"), c.subjectKey) << label;
             EXPECT_EQ(value(records[1], "X_ACTIVIDAD"), "100") << label;
         }
@@ -225,8 +225,8 @@ TEST_F(RegularTimetable, DroppedLessonsAreNotedPerTeacher)
     for (const char *prof : {"JLM", "JLM", "ABC"})
         lesson({.prof = qs(prof), .asig = qs("MAT"), .tarea = qs("100"), .grupo = qs("NOESTA")});
     ASSERT_EQ(runImport(), ImportRun::Outcome::Completed);
-    EXPECT_EQ(run->droppedCount, 3);
-    EXPECT_EQ(run->lessonCount, 0);
+    EXPECT_EQ(run->result().dropped, 3);
+    EXPECT_EQ(run->result().lessons, 0);
     // One note per teacher, then the check's.
     ASSERT_EQ(ui.notes.size(), 3);
     EXPECT_THAT(ui.notes.mid(0, 2),
