@@ -1,8 +1,8 @@
 #pragma once
-// TControlCursos, the level and course dialog on screen. It shows the state of its
+// The level and course dialog on screen. It shows the state of its
 // logic (CourseDialog) and forwards what the person does; the rules are the logic's.
-// Widgets carry the names of the dialog's controls (CursosTDBGrid, wwDBNavigator1,
-// BitBtn1, BitBtn2, Label2, Label3, Label8).
+// The widgets' object names (CursosTDBGrid, wwDBNavigator1, BitBtn1, BitBtn2,
+// Label2, Label3, Label8) are those the window tests find them by.
 
 #include "export/course_dialog.h"
 
@@ -42,7 +42,7 @@ public Q_SLOTS:
     void reject() override;
 
 Q_SIGNALS:
-    // The dialog has opened its courses and asked its question (FormShow is done).
+    // The dialog has opened its courses and asked its question (CourseDialog::onShow).
     void ready();
     // F1: this dialog's part of the help.
     void helpRequested(const QString &section);

@@ -1,5 +1,5 @@
 #pragma once
-// The grid of the level and course dialog, CursosTDBGrid: the courses of the
+// The grid of the level and course dialog: the courses of the
 // dialog's logic in four columns, of which only NIVEL and CURSO take input. What
 // the person types reaches the logic when the cell is left; Enter moves on to the
 // next cell that takes input.

@@ -43,7 +43,7 @@ QLabel *label(QWidget *parent, const char *objectName, const QString &text, cons
 }
 
 const QString kMaroon = QStringLiteral("#800000");
-constexpr int kListsTop = 103; // ListBox2 and ListBox1, below their titles
+constexpr int kListsTop = 103; // the frame list and the slot list, below their titles
 
 } // namespace
 
@@ -200,7 +200,7 @@ void FrameDialogView::showCurrentFrame()
 
 void FrameDialogView::done(int result)
 {
-    // FormClose: the choice is worked out, and its message shown, while the dialog
+    // The choice is worked out, and its message shown, while the dialog
     // is still on screen; the dialog closes in every case.
     m_dialog.close();
     QDialog::done(result);

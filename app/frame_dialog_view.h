@@ -1,5 +1,5 @@
 #pragma once
-// The window of the time frame dialog (TPlantillas). It shows the state of a
+// The window of the time frame dialog. It shows the state of a
 // FrameDialog and forwards what the person does; every rule lives in FrameDialog.
 
 #include <QDialog>
@@ -16,7 +16,7 @@ public:
     // The dialog must already be activated (its file loaded and its lists filled).
     FrameDialogView(FrameDialog &dialog, QWidget *parent = nullptr);
 
-    // "Continuar" runs FormClose once.
+    // "Continuar" works out the choice once (FrameDialog::close).
     void done(int result) override;
     // Escape and the close box ask whether to leave the export unfinished; the
     // dialog closes only on yes.

@@ -85,7 +85,7 @@ MainWindow::MainWindow(Session &session, const QStringList &arguments, std::uniq
     , m_ui(ui ? std::move(ui) : std::make_unique<WidgetInterface>(this))
     , m_help(session.programDir)
 {
-    // FormCreate: the batch mode is decided once, from the number of arguments.
+    // The batch mode is decided once, from the number of arguments.
     m_session.transformado = 0;
     m_session.decideBatchMode(m_arguments.size() - 1);
 
@@ -325,7 +325,7 @@ void MainWindow::openHelp(const QString &section)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // FormClose: in batch mode the timetabler reads the outcome from Horavent.ini.
+    // In batch mode the timetabler reads the outcome from Horavent.ini.
     if (m_session.inBatchMode()) {
         try {
             writeOutcomeRecord(

@@ -1,5 +1,5 @@
 #pragma once
-// TMForm: the main window with its two actions, batch dispatch when started with
+// The main window with its two actions, batch dispatch when started with
 // exactly two arguments, help, the outcome record written on closing in batch mode,
 // and below the panels, once a run has ended, what it did.
 

@@ -8,9 +8,9 @@
 #include "common/exchange_document.h"
 #include "common/user_error.h"
 #include "common/user_interface.h"
-#include "export/courses_table.h"
 #include "export/export_run.h"
 #include "export/subject_codes.h"
+#include "formats/courses_table.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,12 +5,12 @@
 #include "common/exchange_document.h"
 #include "common/user_error.h"
 #include "common/user_interface.h"
-#include "export/assignments_table.h"
 #include "export/export_run.h"
-#include "export/groups_table.h"
-#include "export/subject_offers_table.h"
-#include "export/subjects_table.h"
-#include "export/teachers_table.h"
+#include "formats/assignments_table.h"
+#include "formats/groups_table.h"
+#include "formats/subject_offers_table.h"
+#include "formats/subjects_table.h"
+#include "formats/teachers_table.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,9 +9,9 @@
 #include "common/system_reason.h"
 #include "export/course_dialog.h"
 #include "export/courses_step.h"
-#include "export/courses_table.h"
 #include "export/export_run.h"
 #include "export/levels_csv.h"
+#include "formats/courses_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,8 +90,11 @@ void checkCourseAnswers(ExportRun &run, CliInterface &ui)
     courses_step::writeCoursesTable(run.seneca(), scratch.filePath(courses_table::fileName()));
     if (memoryExists) {
         const QString copy = scratch.filePath(course_memory_table::fileName());
-        if (!QFile::copy(memoryPath, copy))
-            throw UserError(QStringLiteral("No se pudo leer %1.").arg(QDir::toNativeSeparators(memoryPath)));
+        QFile memory(memoryPath);
+        if (!memory.copy(copy)) {
+            throw UserError(QStringLiteral("No se pudo leer %1: %2.")
+                                .arg(QDir::toNativeSeparators(memoryPath), disk::fileReason(memory, false)));
+        }
         // A read-only original must not make the rehearsal's copy undeletable.
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     }

@@ -5,7 +5,7 @@
 #include "common/clipper.h"
 #include "export/export_run.h"
 #include "export/frame_dialog.h"
-#include "export/time_frames.h"
+#include "formats/time_frames.h"
 
 #include <algorithm>
 #include <optional>

@@ -175,9 +175,11 @@ public:
     // fields without trailing spaces, other fields by their text.
     QString key(int row, int field) const;
 
-    // Only the form "FIELD= 'value'" (single quotes doubled inside) is accepted;
-    // any other expression throws UserError. An empty expression clears the filter.
-    void setFilter(const QString &expression);
+    // From now on filteredRows() gives the live rows whose field holds the value,
+    // compared as key() compares them (a character field without its trailing spaces).
+    void setFilter(int field, const QString &value);
+    void setFilter(const QString &fieldName, const QString &value) { setFilter(fieldIndex(fieldName), value); }
+    void clearFilter();
     // Live rows matching the filter (all live rows when none is set), in stored order.
     std::vector<int> filteredRows() const;
 

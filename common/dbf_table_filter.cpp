@@ -2,31 +2,19 @@
 // each key's rows that is built once per field and dropped when a record changes.
 #include "common/dbf_table_impl.h"
 
-#include "common/clipper.h"
-
-#include <QRegularExpression>
-
 namespace dbf {
 
-void Table::setFilter(const QString &expression)
+void Table::setFilter(int field, const QString &value)
 {
     d->checkOpen();
-    if (clipper::AllTrim(expression).isEmpty()) {
-        d->filterField = -1;
-        d->filterKey.clear();
-        return;
-    }
-    static const QRegularExpression form(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*'((?:[^']|'')*)'\\s*$"));
-    const QRegularExpressionMatch match = form.match(expression);
-    if (!match.hasMatch())
-        throw UserError(QStringLiteral("El filtro «%1» de la tabla %2 no es válido: solo se admite la forma "
-                                       "CAMPO = 'valor'.")
-                            .arg(expression, d->path));
-    const int field = fieldIndex(match.captured(1));
-    QString value = match.captured(2);
-    value.replace(QLatin1String("''"), QLatin1String("'"));
     d->filterField = field;
     d->filterKey = searchKey(d->def(field).type, value);
+}
+
+void Table::clearFilter()
+{
+    d->filterField = -1;
+    d->filterKey.clear();
 }
 
 std::vector<int> Table::filteredRows() const

@@ -2,6 +2,7 @@
 
 #include "common/declared_encoding.h"
 #include "common/disk_io.h"
+#include "common/system_reason.h"
 #include "common/user_error.h"
 #include "common/xml_parse_guard.h"
 
@@ -12,6 +13,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 
@@ -133,8 +135,10 @@ Document Document::load(const QString &path)
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         throw UserError(QStringLiteral("No existe el archivo %1.").arg(QDir::toNativeSeparators(path)));
-    if (!info.isReadable())
-        throw UserError(QStringLiteral("No se puede leer el archivo %1.").arg(QDir::toNativeSeparators(path)));
+    if (!info.isReadable()) {
+        throw UserError(QStringLiteral("No se puede leer el archivo %1: %2.")
+                            .arg(QDir::toNativeSeparators(path), disk::reason(EACCES)));
+    }
     refuseMisdeclaredEncoding(path);
 
     const ParserPtr parser = newParser(path);

@@ -1,10 +1,10 @@
 // Step 4: appends the Séneca activities (group ACTIVIDADES) to ASIGNOMT.DBF as
 // tasks, after the subjects of step 3, and releases the subject code lists.
-#include "export/subjects_table.h"
+#include "formats/subjects_table.h"
 
 #include "export/export_run.h"
-#include "export/seneca_groups.h"
 #include "export/subject_codes.h"
+#include "formats/seneca_groups.h"
 
 namespace {
 // The marker that puts "#" in front of an activity's code.

@@ -1,9 +1,9 @@
 // Step 8: writes ASIGT.DBF from the Séneca group MATERIAS: every group of a
 // subject's course (GRUPOST.DBF) gets the subject (by its code in ASIGNOMT.DBF),
 // with the default weekly load and no teacher or room yet.
-#include "export/assignments_table.h"
-#include "export/groups_table.h"
-#include "export/subjects_table.h"
+#include "formats/assignments_table.h"
+#include "formats/groups_table.h"
+#include "formats/subjects_table.h"
 
 #include "common/clipper.h"
 #include "common/stored_text.h"

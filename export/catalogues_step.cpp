@@ -4,9 +4,9 @@
 // catalogue is written, and the import reads the missing ORIGENES_C.DBF as "none".
 #include "common/dbf_table.h"
 #include "common/user_error.h"
-#include "export/catalogues.h"
 #include "export/export_run.h"
 #include "export/integer_fields.h"
+#include "formats/catalogues.h"
 
 #include <variant>
 

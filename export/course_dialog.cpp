@@ -4,7 +4,7 @@
 
 #include "common/system_reason.h"
 #include "common/user_error.h"
-#include "export/courses_table.h"
+#include "formats/courses_table.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #pragma once
-// TControlCursos without its widgets: the level and course dialog of export step 2.
+// The level and course dialog of export step 2, without its widgets.
 // It holds CURSOST.DBF open while it is shown, offers to take over the codings kept
 // in CURSOST2.DBF from an earlier export, checks at OK that every course has its
 // level and course, stores the codings in CURSOST2.DBF for the next export, and
@@ -21,8 +21,8 @@ class CourseDialog {
 public:
     enum class Closed {
         No, // still open
-        WithOk, // BitBtn1: the check ran (result says how it went)
-        WithCancel, // BitBtn2: the forced exit
+        WithOk, // OK: the check ran (result says how it went)
+        WithCancel, // the forced exit
         FromTitleBar // the close box: no check, no memory update
     };
 
@@ -40,7 +40,7 @@ public:
     bool result = false; // the OK check found a course without level or course
     QString result2; // "fuera" after the forced exit
 
-    // FormShow: opens CURSOST.DBF, asks whether to take over the earlier codings
+    // When the dialog is shown: opens CURSOST.DBF, asks whether to take over the earlier codings
     // when CURSOST2.DBF exists (not when this dialog follows a failed OK), and shows
     // the forced exit when an earlier attempt failed. "No recuperar" (the question's
     // Cancel) deletes CURSOST2.DBF; a question closed without an answer (Escape, the
@@ -105,18 +105,18 @@ public:
 
     // The focus entered a grid column: hides the forced exit and its warning.
     void focusEnteredColumn();
-    // BitBtn1: the check, then either the incident labels, the message and the
-    // forced exit, or the codings stored in CURSOST2.DBF. Closes the dialog.
+    // OK: the check, then either the incident labels, the message and the forced
+    // exit, or the codings stored in CURSOST2.DBF. Closes the dialog.
     void ok();
-    // BitBtn2: result2 becomes "fuera". Closes the dialog.
+    // The forced exit: result2 becomes "fuera". Closes the dialog.
     void forceExit();
     // The close box: result stays false and result2 empty.
     void closeFromTitleBar();
 
     Closed closed() const { return m_closed; }
-    // BitBtn2 and Label8.
+    // The forced exit button and its warning.
     bool forcedExitVisible() const { return m_forcedExitVisible; }
-    // Label3 and Label2.
+    // The incident's title and text, beside the grid.
     bool incidentVisible() const { return m_incidentVisible; }
     // Whether this dialog's OK wrote CURSOST2.DBF.
     bool codingsStored() const { return m_codingsStored; }

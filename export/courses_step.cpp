@@ -4,8 +4,8 @@
 #include "export/courses_step.h"
 
 #include "export/course_dialog.h"
-#include "export/courses_table.h"
 #include "export/export_run.h"
+#include "formats/courses_table.h"
 
 void courses_step::writeCoursesTable(const ExchangeDocument &seneca, const QString &dbfPath, SkippedRecords *skipped)
 {

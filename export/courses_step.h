@@ -3,8 +3,8 @@
 // line when it rehearses the level and course dialog in a scratch folder.
 
 #include "common/exchange_document.h"
-#include "export/seneca_groups.h"
 #include "export/skipped_records.h"
+#include "formats/seneca_groups.h"
 
 #include <QString>
 

@@ -4,17 +4,15 @@
 #include "common/clipper.h"
 #include "common/dbf_table.h"
 #include "common/user_error.h"
-#include "export/days_hours_table.h"
 #include "export/export_run.h"
 #include "export/frame_dialog.h"
-#include "export/time_frames.h"
+#include "formats/days_hours_table.h"
+#include "formats/time_frames.h"
 
 #include <optional>
 #include <vector>
 
 namespace {
-
-using time_frames::FrameCodes;
 
 constexpr int kDays = 7;
 // The start given to a frame that has no period on day 1: after every real start.
@@ -52,7 +50,7 @@ std::optional<FrameCodes> chooseFrames(ExportRun &run)
         if (dialog.left())
             return std::nullopt;
         if (dialog.resultMH)
-            return time_frames::decodeHandOver(dialog.resultado);
+            return decodeHandOver(dialog.resultado);
         run.session().result = true;
     }
 }

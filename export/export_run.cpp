@@ -7,22 +7,15 @@
 #include "common/output_guard.h"
 #include "common/run_driver.h"
 #include "common/staging_area.h"
+#include "common/system_reason.h"
 #include "common/user_error.h"
-#include "export/assignments_table.h"
-#include "export/catalogues.h"
 #include "export/course_dialog.h"
-#include "export/courses_table.h"
-#include "export/days_hours_table.h"
 #include "export/export_summary.h"
-#include "export/groups_table.h"
 #include "export/input_documents.h"
-#include "export/periods_table.h"
-#include "export/rooms_table.h"
 #include "export/subject_codes.h"
 #include "export/subject_entry.h"
-#include "export/subject_offers_table.h"
-#include "export/subjects_table.h"
-#include "export/teachers_table.h"
+#include "formats/courses_table.h"
+#include "formats/working_tables.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,16 +25,6 @@ ExportRun::ExportRun(Session &session, UserInterface &ui)
     , m_ui(ui)
     , m_workFolder(session.workDir)
 {
-}
-
-QStringList ExportRun::tablesReplaced()
-{
-    QStringList names{periods_table::fileName(), courses_table::fileName(), course_memory_table::fileName(),
-        subjects_table::fileName(), subject_offers_table::fileName(), teachers_table::fileName(),
-        rooms_table::fileName(), groups_table::fileName(), assignments_table::fileName(), days_hours_table::fileName()};
-    for (const Catalogue &catalogue : catalogues())
-        names << catalogue.fileName;
-    return names;
 }
 
 ExportRun::~ExportRun() = default;
@@ -96,7 +79,7 @@ void ExportRun::checkCourseMemoryTable()
 void ExportRun::refuseInputsInPlaceOfTables() const
 {
     std::vector<ReadFile> tables;
-    for (const QString &name : tablesReplaced()) {
+    for (const QString &name : working_tables::writtenByExport()) {
         const QString path = m_session.workPath(name);
         tables.push_back({path, QStringLiteral("la tabla %1").arg(name)});
         for (const QString &file : dbf::tableFiles(path))
@@ -138,7 +121,7 @@ ExportRun::Outcome ExportRun::run()
     }
     const FolderLock lock(m_session.workDir, FolderLock::Need::Writing);
     // A replacement that could not be finished was set aside: this export sets the tables right.
-    const QString setAside = StagingArea::tidyUp(m_session.workDir, tablesReplaced());
+    const QString setAside = StagingArea::tidyUp(m_session.workDir, working_tables::writtenByExport());
     if (!setAside.isEmpty())
         m_ui.note(setAside);
     refuseInputsInPlaceOfTables();
@@ -154,7 +137,7 @@ ExportRun::Outcome ExportRun::run()
     checkBeforeWriting();
     if (beforeWriting)
         beforeWriting(*this);
-    StagingArea::checkReplaceable(m_session.workDir, tablesReplaced());
+    StagingArea::checkReplaceable(m_session.workDir, working_tables::writtenByExport());
 
     // The steps write into the staging folder; it goes with the run unless replaced.
     m_staging = std::make_unique<StagingArea>(m_session.workDir);
@@ -248,8 +231,10 @@ void ExportRun::keepTypedCodings()
     const QString earlier = m_session.workPath(course_memory_table::fileName());
     if (dbf::tableExists(earlier)) {
         QFile in(earlier);
-        if (!in.open(QIODevice::ReadOnly))
-            throw UserError(QStringLiteral("No se pudo leer %1.").arg(QDir::toNativeSeparators(earlier)));
+        if (!in.open(QIODevice::ReadOnly)) {
+            throw UserError(QStringLiteral("No se pudo leer %1: %2.")
+                                .arg(QDir::toNativeSeparators(earlier), disk::fileReason(in, false)));
+        }
         disk::writeWholeFile(staged, in.readAll(), false);
     }
     storeCourseCodings(courses, complete, staged);

@@ -1,8 +1,7 @@
 #pragma once
 // One export run: from the Séneca document and the planning document to the
-// timetabler's tables in the working folder. The driver (BExportarClick) asks for
-// the two files, checks everything that can be checked before writing, and runs
-// the eleven steps in their fixed order. Each step lives in a file of its own.
+// timetabler's tables in the working folder. The driver asks for the two files, checks everything that can be checked
+// before writing, and runs the eleven steps in their fixed order. Each step lives in a file of its own.
 //
 // The run holds the working folder's lock (FolderLock) from the files' choice to
 // its end, and its steps write into a staging folder (StagingArea): the working
@@ -89,8 +88,6 @@ public:
     TableFolder &tableFolder() { return *m_folder; }
     // A step's table that this run deletes without writing it anew.
     void removeTable(const QString &fileName) { m_folder->removeTable(fileName); }
-    // Every table an export replaces or deletes in the working folder.
-    static QStringList tablesReplaced();
 
     // Each step names the tables it wrote, in order, for the closing summary.
     void noteTableWritten(const QString &fileName)

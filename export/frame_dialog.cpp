@@ -1,9 +1,10 @@
 #include "export/frame_dialog.h"
 
+#include "common/clipper.h"
 #include "common/exchange_document.h"
 #include "common/user_error.h"
 #include "common/user_interface.h"
-#include "export/time_frames.h"
+#include "formats/time_frames.h"
 
 #include <QDir>
 
@@ -12,6 +13,14 @@
 QString frameBlock(const QString &code)
 {
     return code.left(time_frames::frameCodeWidth).leftJustified(time_frames::frameCodeWidth, QLatin1Char(' '));
+}
+
+FrameCodes decodeHandOver(const QString &text)
+{
+    using time_frames::frameCodeWidth;
+    if (text.size() == 2 * frameCodeWidth)
+        return {clipper::AllTrim(text.left(frameCodeWidth)), clipper::AllTrim(text.mid(frameCodeWidth))};
+    return {clipper::AllTrim(text.left(frameCodeWidth)), QString()};
 }
 
 FrameDialog::FrameDialog(QString filenameXML, UserInterface &ui, const ExchangeDocument *loaded)

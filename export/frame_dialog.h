@@ -1,5 +1,5 @@
 #pragma once
-// TPlantillas, the time frame dialog, without its widgets: the person chooses the
+// The time frame dialog, without its widgets: the person chooses the
 // one or two time frames ("Marcos Horarios") of the Séneca file that the timetabler
 // is to use. The dialog reads the Séneca file (or takes the run's reading of that
 // same file), lists the frames by their codes, shows the name, dates and slot
@@ -25,7 +25,7 @@ public:
     // parsing the same file a second time (it must outlive activate()).
     FrameDialog(QString filenameXML, UserInterface &ui, const ExchangeDocument *loaded = nullptr);
 
-    // FormActivate: reads the Séneca file's frames and slots, fills the frame list
+    // Reads the Séneca file's frames and slots, fills the frame list
     // (when the file holds two or more frames) with nothing selected, and puts the
     // first frame on display. Throws UserError naming the file when it cannot be
     // loaded, or when it no longer holds frames to choose from: without a list no
@@ -36,37 +36,38 @@ public:
     void activate();
     bool isActivated() const { return m_activated; }
 
-    // The frame codes, as ListBox2 and the hidden ComboBoxPlantilla list them.
+    // The frame codes, as the frame list and the hidden list of the frame on
+    // display hold them.
     const QStringList &frameCodes() const { return m_codes; }
     int frameCount() const { return int(m_codes.size()); }
 
-    // The frame on display: the current item of ComboBoxPlantilla, -1 when none.
+    // The frame on display, -1 when none.
     int current() const { return m_current; }
-    // ComboBoxPlantillaChange: makes the frame at this index the one on display.
+    // Makes the frame at this index the one on display.
     void setCurrent(int index);
-    // ListBox2Click: the focused (last clicked) item goes on display, whether the
-    // click selected or deselected it.
+    // A click in the frame list: the focused (last clicked) item goes on display,
+    // whether the click selected or deselected it.
     void frameClicked(int focusedIndex) { setCurrent(focusedIndex); }
 
     // The display of the frame on display: "-" when no frame record has its code.
     const QString &name() const { return m_name; }
     const QString &firstDate() const { return m_firstDate; }
     const QString &secondDate() const { return m_secondDate; }
-    // ListBox1: the labels of the slots whose frame code is the one on display.
+    // The slot list: the labels of the slots whose frame code is the one on display.
     const QStringList &slotLabels() const { return m_slotLabels; }
 
-    // The selection of ListBox2. The list box's own extended selection decides it
+    // The selection of the frame list. The list box's own extended selection decides it
     // (a plain click selects one frame, Ctrl adds or removes one); the view mirrors it here.
     void setSelected(int index, bool selected);
     void setSelection(const std::vector<int> &indexes);
     bool isSelected(int index) const;
     std::vector<int> selectedIndexes() const; // in list order
 
-    // The lines of ListBox2: each frame's code, then its name and the times its
+    // The lines of the frame list: each frame's code, then its name and the times its
     // slots span, so that the frames can be told apart before one is clicked.
     QStringList frameListTexts() const;
 
-    // FormClose, on "Continuar": works out resultMH and resultado and shows the
+    // On "Continuar": works out resultMH and resultado and shows the
     // message of an invalid choice. Runs once.
     void close();
     bool isClosed() const { return m_closed; }
@@ -172,3 +173,15 @@ inline QString stayButton()
 // The block of one frame in resultado: the code's first 10 characters, filled up
 // with spaces to exactly 10.
 QString frameBlock(const QString &code);
+
+// The one or two frame codes in use. When only one frame is in use the second
+// code is the empty text, and slots with an empty frame code count as its slots.
+struct FrameCodes {
+    QString first;
+    QString second;
+};
+
+// Decodes the dialog's hand-over text (resultado): exactly 20 characters hold two
+// blocks of 10, each trimmed; any other length gives one code, its first 10
+// characters trimmed, and an empty second code.
+FrameCodes decodeHandOver(const QString &text);

@@ -1,14 +1,14 @@
 // Step 7: writes GRUPOST.DBF from the Séneca group UNIDADES. Each unit takes the
 // level, course code and description of its course in CURSOST.DBF, and a code of
 // the level, the course code's first character and a running letter (ESO1A).
-#include "export/courses_table.h"
-#include "export/groups_table.h"
+#include "formats/courses_table.h"
+#include "formats/groups_table.h"
 
 #include "common/cp1252.h"
 #include "common/stored_text.h"
 #include "common/user_error.h"
 #include "export/export_run.h"
-#include "export/seneca_groups.h"
+#include "formats/seneca_groups.h"
 
 #include <QHash>
 #include <QSet>

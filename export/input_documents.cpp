@@ -1,9 +1,9 @@
 #include "export/input_documents.h"
 
 #include "common/user_error.h"
-#include "export/planning_document.h"
-#include "export/seneca_groups.h"
-#include "import/timetable_names.h"
+#include "formats/planning_document.h"
+#include "formats/seneca_groups.h"
+#include "formats/timetable_names.h"
 
 #include <QDir>
 #include <QFile>

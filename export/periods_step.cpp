@@ -1,12 +1,12 @@
 // Step 1: writes PERIODOS.DBF from the own values of the Séneca document's first
 // two top-level groups, with the first time frame's dates as a fallback.
-#include "export/periods_table.h"
+#include "formats/periods_table.h"
 
 #include "common/clipper.h"
 #include "common/user_error.h"
 #include "export/export_run.h"
-#include "export/seneca_groups.h"
-#include "export/time_frames.h"
+#include "formats/seneca_groups.h"
+#include "formats/time_frames.h"
 
 #include <QDir>
 

@@ -5,14 +5,14 @@
 #include "common/clipper.h"
 #include "common/dbf_table.h"
 #include "common/user_error.h"
-#include "export/assignments_table.h"
 #include "export/export_run.h"
-#include "export/groups_table.h"
 #include "export/integer_fields.h"
-#include "export/planning_document.h"
-#include "export/subject_offers_table.h"
-#include "export/subjects_table.h"
-#include "export/teachers_table.h"
+#include "formats/assignments_table.h"
+#include "formats/groups_table.h"
+#include "formats/planning_document.h"
+#include "formats/subject_offers_table.h"
+#include "formats/subjects_table.h"
+#include "formats/teachers_table.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
 // Step 6: writes AULAT.DBF from the Séneca group DEPENDENCIAS. The room identifier
 // is both the timetabler's room code and the link back to Séneca.
-#include "export/rooms_table.h"
+#include "formats/rooms_table.h"
 
 #include "export/export_run.h"
-#include "export/seneca_groups.h"
+#include "formats/seneca_groups.h"
 
 void ExportRun::buildRoomsTable()
 {

@@ -1,7 +1,7 @@
 #include "export/subject_code_derivation.h"
 
 #include "common/clipper.h"
-#include "export/subjects_table.h"
+#include "formats/subjects_table.h"
 
 namespace {
 

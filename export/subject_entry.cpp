@@ -1,6 +1,6 @@
 #include "export/subject_entry.h"
 
-#include "export/seneca_groups.h"
+#include "formats/seneca_groups.h"
 
 SubjectEntry readSubjectEntry(const ExchangeRecord &record)
 {

@@ -4,7 +4,7 @@
 #include "common/dbf_table.h"
 #include "common/user_error.h"
 #include "export/export_run.h"
-#include "export/subjects_table.h"
+#include "formats/subjects_table.h"
 
 #include <QDir>
 #include <QFileInfo>

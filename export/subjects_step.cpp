@@ -1,16 +1,16 @@
 // Step 3: writes ASIGNOMT.DBF (one record per distinct subject, under a unique
 // short code) and ASIGNOMT2.DBF (every subject identifier and course key pair with
 // its subject's code) from the Séneca group MATERIAS.
-#include "export/subject_offers_table.h"
-#include "export/subjects_table.h"
+#include "formats/subject_offers_table.h"
+#include "formats/subjects_table.h"
 
 #include "common/stored_text.h"
 #include "common/user_error.h"
 #include "export/export_run.h"
-#include "export/seneca_groups.h"
 #include "export/subject_code_derivation.h"
 #include "export/subject_codes.h"
 #include "export/subject_entry.h"
+#include "formats/seneca_groups.h"
 
 namespace {
 

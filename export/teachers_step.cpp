@@ -1,10 +1,10 @@
 // Step 5: writes PROFT.DBF from the Séneca group EMPLEADOS. Each teacher gets a
 // code of the initials of the three name parts, made unique with a number.
-#include "export/teachers_table.h"
+#include "formats/teachers_table.h"
 
 #include "common/stored_text.h"
 #include "export/export_run.h"
-#include "export/seneca_groups.h"
+#include "formats/seneca_groups.h"
 
 #include <QHash>
 #include <QSet>

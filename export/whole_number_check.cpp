@@ -7,11 +7,11 @@
 // chosen, catalogues without "ORIGENES", teacher groups beyond the block's count).
 #include "common/clipper.h"
 #include "common/user_error.h"
-#include "export/catalogues.h"
 #include "export/export_run.h"
 #include "export/integer_fields.h"
-#include "export/planning_document.h"
-#include "export/time_frames.h"
+#include "formats/catalogues.h"
+#include "formats/planning_document.h"
+#include "formats/time_frames.h"
 
 #include <QDir>
 #include <QHash>

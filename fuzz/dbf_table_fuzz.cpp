@@ -58,15 +58,9 @@ void lookUp(dbf::Table &table)
     index.add(row);
     index.rows(values);
 
-    QString value = table.key(row, 0);
-    value.replace(QLatin1String("'"), QLatin1String("''"));
-    try {
-        table.setFilter(QStringLiteral("%1= '%2'").arg(table.field(0).name, value));
-        table.filteredRows();
-        table.setFilter(QString());
-    } catch (const UserError &) {
-        // A field name the filter's form cannot name.
-    }
+    table.setFilter(0, table.key(row, 0));
+    table.filteredRows();
+    table.clearFilter();
 }
 
 // Copies the first record's values into a row (leaving the blank record's null

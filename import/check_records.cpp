@@ -1,7 +1,7 @@
 #include "import/check_records.h"
 
 #include "common/clipper.h"
-#include "export/time_frames.h"
+#include "formats/time_frames.h"
 #include "import/timetable_check.h"
 
 namespace {

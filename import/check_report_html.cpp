@@ -6,7 +6,7 @@
 #include "common/system_reason.h"
 #include "common/text_hash.h"
 #include "common/user_error.h"
-#include "export/time_frames.h"
+#include "formats/time_frames.h"
 #include "import/check_names.h"
 #include "import/check_report_model.h"
 

@@ -1,9 +1,9 @@
 // The form rules: what the reader saw of the file, the sections, each teacher
 // group, and the datos' fixed order in which Séneca takes them.
 #include "common/text_hash.h"
+#include "formats/timetable_datos.h"
+#include "formats/timetable_names.h"
 #include "import/check_rules.h"
-#include "import/timetable_datos.h"
-#include "import/timetable_names.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void teacherGroups(const CheckContext &context, CheckFindings &findings)
 {
     TextHash<const TimetableTeacher *> seen[2];
     for (const TimetableTeacher &teacher : context.content.teachers) {
-        if (!timetable_datos::inOrder(teacher, TimetableGroup::Teacher)) {
+        if (!timetable_datos::inOrder(teacher.datos, TimetableGroup::Teacher)) {
             findings.teacher(K::DatosOutOfOrder, teacher,
                 QStringLiteral("sus datos de profesor no están en el orden en que los lee Séneca"), namesOf(teacher));
         }
@@ -100,7 +100,7 @@ void recordForms(const CheckContext &context, CheckFindings &findings)
 {
     for (const CheckedRecord &record : context.records) {
         const bool ordered = timetable_datos::inOrder(
-            *record.record, record.regular ? TimetableGroup::Regular : TimetableGroup::NonRegular);
+            record.record->datos, record.regular ? TimetableGroup::Regular : TimetableGroup::NonRegular);
         if (!ordered || record.record->nestedGroups > 0) {
             findings.lesson(K::DatosOutOfOrder, record,
                 record.regular ? QStringLiteral("lecciones con sus datos fuera del orden en que los lee Séneca")

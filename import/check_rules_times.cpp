@@ -1,6 +1,6 @@
 // The time rules: a weekday that exists, start and end those of the record's
 // slot, and minutes for every non-regular activity.
-#include "export/time_frames.h"
+#include "formats/time_frames.h"
 #include "import/check_rules.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// The import driver (BImportarClick): asks for the Séneca file, opens the tables,
+// The import driver: asks for the Séneca file, opens the tables,
 // and writes the timetable document with its non-regular and regular sections
 // beside the Séneca file.
 #include "import/import_run.h"
@@ -13,8 +13,9 @@
 #include "common/staging_area.h"
 #include "common/system_reason.h"
 #include "common/user_error.h"
-#include "export/export_run.h"
-#include "export/periods_table.h"
+#include "formats/periods_table.h"
+#include "formats/timetable_names.h"
+#include "formats/working_tables.h"
 #include "import/check_report_html.h"
 #include "import/import_tables.h"
 #include "import/lesson_lookups.h"
@@ -27,7 +28,6 @@
 #include "import/timetable_check.h"
 #include "import/timetable_check_run.h"
 #include "import/timetable_document.h"
-#include "import/timetable_names.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -45,6 +45,25 @@ struct Teacher {
     QString abrev;
     QString xEmpleado;
     QString fTomapos;
+
+    // The teacher group's own datos.
+    const QString *valueOf(TimetableField field) const
+    {
+        switch (field) {
+        case TimetableField::X_EMPLEADO:
+            return &xEmpleado;
+        case TimetableField::F_TOMAPOS:
+            return &fTomapos;
+        default:
+            return nullptr;
+        }
+    }
+};
+
+// The year group's own dato.
+struct Year {
+    QString cAnno;
+    const QString *valueOf(TimetableField field) const { return field == TimetableField::C_ANNO ? &cAnno : nullptr; }
 };
 
 // The teacher iteration: PROFT in stored order, without the records whose
@@ -161,12 +180,6 @@ private:
     QString m_aside;
 };
 
-void writeTeacherDatos(TimetableDocument &document, const Teacher &teacher)
-{
-    document.dato(timetable_names::employee, teacher.xEmpleado);
-    document.dato(timetable_names::takingPost, teacher.fTomapos);
-}
-
 } // namespace
 
 ImportRun::ImportRun(Session &session, UserInterface &ui)
@@ -223,7 +236,7 @@ ImportRun::Outcome ImportRun::run()
     if (QFileInfo(m_session.workDir).isDir()) {
         lock.emplace(m_session.workDir, FolderLock::Need::ReadingOnly);
         if (lock->held()) {
-            const QString setAside = StagingArea::tidyUp(m_session.workDir, ExportRun::tablesReplaced());
+            const QString setAside = StagingArea::tidyUp(m_session.workDir, working_tables::writtenByExport());
             if (!setAside.isEmpty())
                 throw UserError(setAside); // the tables may be mixed: nothing to import from
         }
@@ -277,7 +290,7 @@ ImportRun::Outcome ImportRun::run()
     m_written = std::make_unique<TimetableContent>();
     document.keepContentIn(*m_written);
     document.startGroup(timetable_names::yearGroup);
-    document.dato(timetable_names::year, seneca.yearText());
+    document.datos(TimetableGroup::Year, Year{seneca.yearText()});
     document.endGroup();
 
     document.startGroup(timetable_names::nonRegularSection, teacherCount);
@@ -285,7 +298,7 @@ ImportRun::Outcome ImportRun::run()
         const LessonList &lessons = solution.ofTeacher(teachers[i].abrev, SolutionLessons::Section::NonRegular);
         document.startGroup(TimetableDocument::numbered(timetable_names::nonRegularTeacherPrefix, int(i + 1)),
             nonRegular.count(lessons));
-        writeTeacherDatos(document, teachers[i]);
+        document.datos(TimetableGroup::Teacher, teachers[i]);
         lessonCount += nonRegular.write(document, lessons);
         document.endGroup();
     }
@@ -299,7 +312,7 @@ ImportRun::Outcome ImportRun::run()
         const int records = int(translated.records.size());
         // registros is the number of record groups the teacher group holds.
         document.startGroup(TimetableDocument::numbered(timetable_names::regularTeacherPrefix, int(i + 1)), records);
-        writeTeacherDatos(document, teachers[i]);
+        document.datos(TimetableGroup::Teacher, teachers[i]);
         RegularSection::write(document, translated.records);
         document.endGroup();
         lessonCount += records;

@@ -31,7 +31,8 @@ public:
     ImportRun(Session &session, UserInterface &ui);
     ~ImportRun();
 
-    // The driver (BImportarClick). Errors leave as UserError.
+    // Asks for the Séneca file and writes the timetable document beside it, with
+    // its check. Errors leave as UserError.
     Outcome run();
 
     // After a completed run: the document written, and what it holds.

@@ -3,12 +3,12 @@
 #include "import/lesson_lookups.h"
 
 #include "common/clipper.h"
-#include "export/assignments_table.h"
-#include "export/authorisations_table.h"
-#include "export/groups_table.h"
-#include "export/origins_table.h"
-#include "export/subject_offers_table.h"
-#include "export/subjects_table.h"
+#include "formats/assignments_table.h"
+#include "formats/authorisations_table.h"
+#include "formats/groups_table.h"
+#include "formats/origins_table.h"
+#include "formats/subject_offers_table.h"
+#include "formats/subjects_table.h"
 #include "import/import_tables.h"
 
 namespace {

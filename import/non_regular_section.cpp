@@ -1,6 +1,6 @@
 #include "import/non_regular_section.h"
 
-#include "import/timetable_names.h"
+#include "formats/timetable_names.h"
 
 #include <algorithm>
 
@@ -25,9 +25,20 @@ int NonRegularSection::write(TimetableDocument &document, const LessonList &less
         // Only the one "#" the export put in front of the code comes off.
         const QString activity = lesson.task.startsWith(QLatin1Char('#')) ? lesson.task.mid(1) : lesson.task;
         const int period = m_periods.firstPeriod(lesson.day, lesson.period, lesson.frame);
-        document.dato(timetable_names::activity, activity);
-        document.dato(timetable_names::weeklyMinutes, m_periods.lengthText(period));
+        document.datos(TimetableGroup::NonRegular, NonRegularRecord{activity, m_periods.lengthText(period)});
         document.endGroup();
     }
     return number;
+}
+
+const QString *NonRegularRecord::valueOf(TimetableField field) const
+{
+    switch (field) {
+    case TimetableField::X_ACTIVIDAD:
+        return &activity;
+    case TimetableField::N_MINSEN:
+        return &weeklyMinutes;
+    default:
+        return nullptr;
+    }
 }

@@ -7,6 +7,16 @@
 #include "import/solution_lessons.h"
 #include "import/timetable_document.h"
 
+// What one non-regular lesson writes; timetable_datos.h gives the order.
+struct NonRegularRecord {
+    QString activity; // X_ACTIVIDAD
+    QString weeklyMinutes; // N_MINSEN
+
+    // The value written under a dato of the document's table; nullptr for the
+    // datos of other groups.
+    const QString *valueOf(TimetableField field) const;
+};
+
 class NonRegularSection {
 public:
     explicit NonRegularSection(const PeriodLookup &periods);

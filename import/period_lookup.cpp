@@ -2,7 +2,7 @@
 
 #include "common/clipper.h"
 #include "common/user_error.h"
-#include "export/days_hours_table.h"
+#include "formats/days_hours_table.h"
 
 namespace {
 

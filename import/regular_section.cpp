@@ -1,7 +1,6 @@
 #include "import/regular_section.h"
 
-#include "import/timetable_datos.h"
-#include "import/timetable_names.h"
+#include "formats/timetable_names.h"
 
 #include <algorithm>
 
@@ -160,10 +159,7 @@ void RegularSection::write(TimetableDocument &document, const std::vector<Regula
     int number = 0;
     for (const RegularRecord &record : records) {
         document.startGroup(TimetableDocument::numbered(timetable_names::recordPrefix, ++number));
-        for (const TimetableDatoSpec &spec : timetable_datos::of(TimetableGroup::Regular)) {
-            if (const QString *value = record.valueOf(spec.field))
-                document.dato(spec.name, *value);
-        }
+        document.datos(TimetableGroup::Regular, record);
         document.endGroup();
     }
 }

@@ -7,8 +7,8 @@
 #include "common/exchange_document.h"
 #include "common/exchange_reader.h"
 #include "common/exchange_values.h"
-#include "export/seneca_groups.h"
-#include "export/time_frames.h"
+#include "formats/seneca_groups.h"
+#include "formats/time_frames.h"
 
 #include <optional>
 #include <utility>

@@ -1,7 +1,5 @@
 #include "import/solution_lessons.h"
 
-#include "import/solution_table.h"
-
 #include "common/user_error.h"
 
 #include <QHash>
@@ -27,9 +25,7 @@ const LessonList &SolutionLessons::ofTeacher(const QString &code, Section sectio
 
 const LessonList &SolutionLessons::lessonsOf(const QString &code, std::optional<Section> only)
 {
-    QString quoted = code;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    m_table.setFilter(QString(solution_table::prof) + QLatin1String("= '") + quoted + QLatin1Char('\''));
+    m_table.setFilter(m_fields.prof, code);
     const std::vector<int> rows = m_table.filteredRows();
     m_lessons.clear();
     for (int row : rows) {

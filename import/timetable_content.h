@@ -7,41 +7,20 @@
 // another program, with its datos in another order, is still read and its order
 // reported.
 
+#include "formats/timetable_datos.h"
+
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-// The datos the check reads, by the names they carry.
-enum class TimetableField {
-    C_ANNO,
-    X_EMPLEADO,
-    F_TOMAPOS,
-    N_DIASEMANA,
-    X_TRAMO,
-    X_DEPENDENCIA,
-    X_UNIDAD,
-    X_OFERTAMATRIG,
-    X_MATERIAOMG,
-    F_INICIO,
-    F_FIN,
-    N_HORINI,
-    N_HORFIN,
-    X_ACTIVIDAD,
-    X_ORIHORACTETP,
-    N_MINSEN,
-    Count
-};
 struct TimetableDato {
     QString name; // nombre_dato
     QString value; // trimmed of spaces
     TimetableField field = TimetableField::Count; // the field its name names
     bool operator==(const TimetableDato &) const = default;
 };
-
-// The field a nombre_dato names; Count for any other name.
-TimetableField timetableFieldOf(const QString &name);
 
 // Whether an encoding name, as a declaration gives it, is ISO-8859-1 by one of
 // its names: the encoding in which bytes 0x80 to 0x9F are control characters.

@@ -1,6 +1,6 @@
 #include "import/timetable_content_builder.h"
 
-#include "import/timetable_names.h"
+#include "formats/timetable_names.h"
 
 void TimetableContentBuilder::startGroup(const QString &seq, const QString &registros, int line)
 {

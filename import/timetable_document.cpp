@@ -2,7 +2,7 @@
 
 #include "common/clipper.h"
 #include "common/user_error.h"
-#include "import/timetable_names.h"
+#include "formats/timetable_names.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 // a tree in memory would first have to hold.
 
 #include "common/xml_stream_writer.h"
+#include "formats/timetable_datos.h"
 #include "import/seneca_frame.h"
 #include "import/timetable_content.h"
 #include "import/timetable_content_builder.h"
@@ -34,6 +35,15 @@ public:
     // Throws UserError naming the dato when the value holds a character that XML
     // cannot carry.
     void dato(std::string_view name, const QString &value);
+    // The datos of a group of the document's table (timetable_datos.h), in the
+    // table's order: each one for which record.valueOf(field) gives a value.
+    template <typename Record> void datos(TimetableGroup group, const Record &record)
+    {
+        for (const TimetableDatoSpec &spec : timetable_datos::of(group)) {
+            if (const QString *value = record.valueOf(spec.field))
+                dato(spec.name, *value);
+        }
+    }
 
     // Closes BLOQUE_DATOS and the root, writes what follows the Séneca file's root
     // and puts the document in place of any earlier one. beforeReplacing runs

@@ -8,8 +8,8 @@
 #include "common/exchange_reader.h"
 #include "common/user_error.h"
 #include "common/xml_head.h"
+#include "formats/timetable_names.h"
 #include "import/timetable_content_builder.h"
-#include "import/timetable_names.h"
 
 #include <QDir>
 #include <QFileInfo>

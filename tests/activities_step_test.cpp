@@ -2,7 +2,7 @@
 // the subject code lists.
 #include "export_steps_fixture.h"
 
-#include "export/subjects_table.h"
+#include "formats/subjects_table.h"
 
 using namespace export_steps;
 

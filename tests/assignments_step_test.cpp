@@ -2,11 +2,11 @@
 // course, with the subject found by name in ASIGNOMT.DBF.
 #include "export_steps_fixture.h"
 
-#include "export/assignments_table.h"
-#include "export/courses_table.h"
-#include "export/groups_table.h"
-#include "export/subjects_table.h"
 #include "export/weekly_load.h"
+#include "formats/assignments_table.h"
+#include "formats/courses_table.h"
+#include "formats/groups_table.h"
+#include "formats/subjects_table.h"
 
 using namespace export_steps;
 

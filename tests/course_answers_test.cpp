@@ -2,8 +2,8 @@
 // anything is written, and the same answers given to the real dialog of step 2.
 #include "cli/dialog_answers.h"
 #include "common/run_summary.h"
-#include "export/courses_table.h"
 #include "export_steps_fixture.h"
+#include "formats/courses_table.h"
 
 #include <QDirIterator>
 #include <QFile>

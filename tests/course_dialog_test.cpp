@@ -1,8 +1,8 @@
 // The level and course dialog without its window: the take-over of earlier codings,
 // the check at OK, the memory of codings in CURSOST2.DBF and the forced exit.
 #include "export/course_dialog.h"
-#include "export/courses_table.h"
 #include "export_steps_fixture.h"
+#include "formats/courses_table.h"
 
 #include <QFile>
 

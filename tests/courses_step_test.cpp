@@ -1,8 +1,8 @@
 // Export step 2: CURSOST.DBF from the Séneca courses, and the level and course
 // dialog shown again until it is completed or left by the forced exit.
 #include "export/course_dialog.h"
-#include "export/courses_table.h"
 #include "export_steps_fixture.h"
+#include "formats/courses_table.h"
 
 #include <QFile>
 

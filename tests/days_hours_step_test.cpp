@@ -1,10 +1,10 @@
 // Step 9: the teaching periods of the one or two chosen time frames in DIASHORAST.DBF.
 #include "common/dbf_table.h"
 #include "common/user_error.h"
-#include "export/days_hours_table.h"
 #include "export/export_run.h"
 #include "export/frame_dialog.h"
-#include "export/time_frames.h"
+#include "formats/days_hours_table.h"
+#include "formats/time_frames.h"
 #include "support/exchange_builder.h"
 #include "support/scripted_interface.h"
 #include "support/table_rows.h"
@@ -199,7 +199,7 @@ TEST_F(DaysHoursStep, TheHandOverTextGivesOneOrTwoFrameCodesByItsLength)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const time_frames::FrameCodes codes = time_frames::decodeHandOver(c.text);
+        const FrameCodes codes = decodeHandOver(c.text);
         EXPECT_EQ(codes.first, c.first);
         EXPECT_EQ(codes.second, c.second);
     }

@@ -300,7 +300,7 @@ TEST_F(DbfTable, MovedTableKeepsWorking)
     writeNames(path, {QStringLiteral("a"), QStringLiteral("b")});
     Table first(path);
     first.open();
-    first.setFilter(QStringLiteral("NOMBRE= 'b'"));
+    first.setFilter(QStringLiteral("NOMBRE"), QStringLiteral("b"));
     EXPECT_THAT(first.filteredRows(), ElementsAre(1));
     Table second = std::move(first);
     EXPECT_TRUE(second.isOpen());
@@ -435,9 +435,9 @@ TEST_F(DbfTable, DeletedRecordsAreSkipped)
     EXPECT_FALSE(table.isDeleted(1));
     EXPECT_THAT(table.liveRows(), ElementsAre(1, 2));
     EXPECT_EQ(table.text(3, 0), QStringLiteral("Eva")); // still readable by row
-    table.setFilter(QStringLiteral("NOMBRE= 'Ana'"));
+    table.setFilter(QStringLiteral("NOMBRE"), QStringLiteral("Ana"));
     EXPECT_THAT(table.filteredRows(), ElementsAre(2));
-    table.setFilter(QString());
+    table.clearFilter();
     EXPECT_THAT(table.filteredRows(), ElementsAre(1, 2));
     Index index(table, {0});
     EXPECT_THAT(index.rows({QStringLiteral("Ana")}), ElementsAre(2));
@@ -518,52 +518,40 @@ TEST_F(DbfSearch, KeyIsTheComparableText)
     EXPECT_EQ(m_table.key(5, 1), QString());
 }
 
-TEST_F(DbfSearch, FilterAcceptsOnlyFieldEqualsQuotedValue)
+TEST_F(DbfSearch, FilterVisitsTheRowsWhoseFieldHoldsTheValue)
 {
     struct Case {
-        QString expression;
+        QString field;
+        QString value;
         std::vector<int> rows;
     };
-    const Case accepted[] = {
-        {QStringLiteral("NOMBRE= 'Formación'"), {0}},
-        {QStringLiteral("NOMBRE='Formación   '"), {0}},
-        {QStringLiteral("  NOMBRE  =  'formación'  "), {1}},
-        {QStringLiteral("nombre= 'O''Brien'"), {4}},
-        {QStringLiteral("NOMBRE= ''"), {}},
-        {QStringLiteral("NOMBRE= 'Nadie'"), {}},
-        {QStringLiteral("DIA= '3'"), {2}},
-        {QStringLiteral("DIA= ''"), {5}},
-        {QStringLiteral("ACTIVO= 'T'"), {0, 2, 4}},
-        {QString(), {0, 1, 2, 3, 4, 5}},
-        {QStringLiteral("   "), {0, 1, 2, 3, 4, 5}},
+    const Case cases[] = {
+        {QStringLiteral("NOMBRE"), QStringLiteral("Formación"), {0}},
+        {QStringLiteral("NOMBRE"), QStringLiteral("Formación   "), {0}},
+        {QStringLiteral("NOMBRE"), QStringLiteral("formación"), {1}},
+        {QStringLiteral("nombre"), QStringLiteral("O'Brien"), {4}},
+        {QStringLiteral("NOMBRE"), QString(), {}},
+        {QStringLiteral("NOMBRE"), QStringLiteral("Nadie"), {}},
+        {QStringLiteral("DIA"), QStringLiteral("3"), {2}},
+        {QStringLiteral("DIA"), QString(), {5}},
+        {QStringLiteral("ACTIVO"), QStringLiteral("T"), {0, 2, 4}},
     };
-    for (const Case &c : accepted) {
-        m_table.setFilter(c.expression);
-        EXPECT_EQ(m_table.filteredRows(), c.rows) << c.expression.toStdString();
+    for (const Case &c : cases) {
+        m_table.setFilter(c.field, c.value);
+        EXPECT_EQ(m_table.filteredRows(), c.rows) << c.field.toStdString() << " = " << c.value.toStdString();
     }
+    m_table.clearFilter();
+    EXPECT_THAT(m_table.filteredRows(), ElementsAre(0, 1, 2, 3, 4, 5));
 
-    const QString refused[] = {
-        QStringLiteral("NOMBRE = Formación"),
-        QStringLiteral("NOMBRE == 'Formación'"),
-        QStringLiteral("NOMBRE= 'a' AND DIA= '1'"),
-        QStringLiteral("NOMBRE= 'O'Brien'"),
-        QStringLiteral("NOMBRE= 'Formación"),
-        QStringLiteral("= 'Formación'"),
-        QStringLiteral("NOMBRE= \"Formación\""),
-        QStringLiteral("NOMBRE<> 'Formación'"),
-        QStringLiteral("NOMBRE"),
-    };
-    for (const QString &expression : refused) {
-        const std::string message = userErrorOf([&] { m_table.setFilter(expression); });
-        EXPECT_THAT(message, HasSubstr(expression.toStdString()));
-        EXPECT_THAT(message, HasSubstr("BUSCAR.DBF"));
-    }
-    EXPECT_THAT(userErrorOf([&] { m_table.setFilter(QStringLiteral("PROFESOR= 'X'")); }), HasSubstr("PROFESOR"));
+    const std::string message
+        = userErrorOf([&] { m_table.setFilter(QStringLiteral("PROFESOR"), QStringLiteral("X")); });
+    EXPECT_THAT(message, HasSubstr("PROFESOR"));
+    EXPECT_THAT(message, HasSubstr("BUSCAR.DBF"));
 }
 
 TEST_F(DbfSearch, FilterFollowsChangesToTheTable)
 {
-    m_table.setFilter(QStringLiteral("NOMBRE= 'Nuevo'"));
+    m_table.setFilter(QStringLiteral("NOMBRE"), QStringLiteral("Nuevo"));
     EXPECT_TRUE(m_table.filteredRows().empty());
     const int row = m_table.appendBlank();
     m_table.setText(row, 0, QStringLiteral("Nuevo"));
@@ -572,7 +560,7 @@ TEST_F(DbfSearch, FilterFollowsChangesToTheTable)
     EXPECT_THAT(m_table.filteredRows(), ElementsAre(0, row));
     // Many values on one field, as an import walks teacher by teacher.
     for (int i = 0; i < 4; ++i) {
-        m_table.setFilter(QStringLiteral("DIA= '%1'").arg(i + 2));
+        m_table.setFilter(QStringLiteral("DIA"), QString::number(i + 2));
         EXPECT_THAT(m_table.filteredRows(), ElementsAre(i + 1));
     }
 }

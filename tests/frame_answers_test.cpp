@@ -2,8 +2,8 @@
 // anything is written, then handed to the real dialog of step 9 in list order.
 #include "cli/dialog_answers.h"
 #include "common/user_error.h"
-#include "export/days_hours_table.h"
 #include "export/export_run.h"
+#include "formats/days_hours_table.h"
 #include "support/exchange_builder.h"
 #include "support/table_rows.h"
 

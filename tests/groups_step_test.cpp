@@ -3,8 +3,8 @@
 #include "export_steps_fixture.h"
 
 #include "common/user_error.h"
-#include "export/courses_table.h"
-#include "export/groups_table.h"
+#include "formats/courses_table.h"
+#include "formats/groups_table.h"
 
 #include <QSet>
 

@@ -2,7 +2,7 @@
 #include "common/dbf_table.h"
 #include "common/user_error.h"
 #include "export/export_run.h"
-#include "export/periods_table.h"
+#include "formats/periods_table.h"
 #include "support/exchange_builder.h"
 #include "support/scripted_interface.h"
 

@@ -1,7 +1,7 @@
 // Step 6: AULAT.DBF, where the Séneca room identifier is also the room's code.
 #include "export_steps_fixture.h"
 
-#include "export/rooms_table.h"
+#include "formats/rooms_table.h"
 
 using namespace export_steps;
 

@@ -13,6 +13,7 @@
 #include "export/course_dialog.h"
 #include "export/export_run.h"
 #include "export/frame_dialog.h"
+#include "formats/working_tables.h"
 #include "round_trip_support.h"
 #include "support/posix_holders.h"
 #include "support/scripted_interface.h"
@@ -176,7 +177,7 @@ TEST_F(StagedExport, ACompletedRunReplacesTheTablesAndTheirIndexesWithTheUmasksP
     ASSERT_EQ(exportHere(ktemp, ui), ExportRun::Outcome::Completed);
     expectCompletedExport(QStringLiteral("in this process, as from the command line"));
     EXPECT_FALSE(QFile::exists(QDir(ktemp).filePath(QStringLiteral("ASIGT.MDX"))));
-    for (const QString &name : ExportRun::tablesReplaced()) {
+    for (const QString &name : working_tables::writtenByExport()) {
         struct stat info { };
         ASSERT_EQ(::stat(QFile::encodeName(QDir(ktemp).filePath(name)).constData(), &info), 0) << qPrintable(name);
         EXPECT_EQ(info.st_mode & 0777, 0666 & ~umaskNow) << qPrintable(name);
@@ -367,7 +368,7 @@ TEST_F(StagedExport, KillingALargeExportAtAnyMomentLeavesTheEarlierOrTheNewTable
         process.waitForFinished();
 
         // What the next run of either direction does first.
-        StagingArea::tidyUp(ktemp, ExportRun::tablesReplaced());
+        StagingArea::tidyUp(ktemp, working_tables::writtenByExport());
         const Files after = working_folder::files(ktemp);
         const bool isEarlier = working_folder::differences(after, g_schools->earlier).isEmpty();
         const bool isNew = working_folder::differences(after, completed).isEmpty();

@@ -4,12 +4,12 @@
 #include "round_trip_support.h"
 
 #include "common/clipper.h"
-#include "export/assignments_table.h"
-#include "export/days_hours_table.h"
-#include "export/groups_table.h"
-#include "export/rooms_table.h"
-#include "export/subjects_table.h"
-#include "export/teachers_table.h"
+#include "formats/assignments_table.h"
+#include "formats/days_hours_table.h"
+#include "formats/groups_table.h"
+#include "formats/rooms_table.h"
+#include "formats/subjects_table.h"
+#include "formats/teachers_table.h"
 
 #include <QSet>
 

@@ -5,8 +5,8 @@
 
 #include "common/user_error.h"
 #include "export/subject_code_derivation.h"
-#include "export/subject_offers_table.h"
-#include "export/subjects_table.h"
+#include "formats/subject_offers_table.h"
+#include "formats/subjects_table.h"
 
 #include <QDir>
 #include <QFile>

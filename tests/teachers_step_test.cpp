@@ -2,7 +2,7 @@
 // name parts and made unique with a number, letter case ignored.
 #include "export_steps_fixture.h"
 
-#include "export/teachers_table.h"
+#include "formats/teachers_table.h"
 
 #include <array>
 

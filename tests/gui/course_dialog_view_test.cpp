@@ -5,8 +5,8 @@
 #include "app/help_opener.h"
 #include "app/text_fit.h"
 #include "common/user_error.h"
-#include "export/courses_table.h"
 #include "export/export_run.h"
+#include "formats/courses_table.h"
 #include "support/scripted_interface.h"
 #include "support/table_rows.h"
 
@@ -63,7 +63,7 @@ private:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
-    // Shows the view as the window does and waits until its FormShow is done.
+    // Shows the view as the window does and waits until it has opened its courses.
     static void showAndWait(CourseDialogView &view)
     {
         QSignalSpy ready(&view, &CourseDialogView::ready);

@@ -11,9 +11,9 @@
 #include "common/spanish_qt_texts.h"
 #include "export/course_dialog.h"
 #include "export/courses_step.h"
-#include "export/courses_table.h"
 #include "export/export_run.h"
 #include "export/frame_dialog.h"
+#include "formats/courses_table.h"
 #include "import/import_run.h"
 #include "support/scripted_interface.h"
 

@@ -1,7 +1,7 @@
 #include "support/small_timetable.h"
 
+#include "formats/timetable_names.h"
 #include "import/timetable_content_builder.h"
-#include "import/timetable_names.h"
 
 #include <tuple>
 

@@ -1,4 +1,4 @@
-#include "export/time_frames.h"
+#include "formats/time_frames.h"
 
 #include "common/clipper.h"
 
@@ -23,13 +23,6 @@ QString timeText(long long minutes)
         return text.size() == 1 ? QLatin1Char('0') + text : text;
     };
     return twoDigits(hours) + QLatin1Char(':') + twoDigits(rest);
-}
-
-FrameCodes decodeHandOver(const QString &text)
-{
-    if (text.size() == 2 * frameCodeWidth)
-        return {clipper::AllTrim(text.left(frameCodeWidth)), clipper::AllTrim(text.mid(frameCodeWidth))};
-    return {clipper::AllTrim(text.left(frameCodeWidth)), QString()};
 }
 
 } // namespace time_frames

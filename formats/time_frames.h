@@ -1,7 +1,8 @@
 #pragma once
 // The time frames ("JORNADAS_ESCOLARES") and time slots ("TRAMOS_HORARIOS") of the
-// Séneca document, as step 9, its dialog, the command line and the up-front check
-// read them: where each value stands, and how a slot's start and end are read.
+// Séneca document, as step 9, its dialog, the command line, the up-front check and
+// the timetable check read them: where each value stands, and how a slot's start
+// and end are read and shown.
 
 #include <QString>
 
@@ -43,17 +44,5 @@ bool slotMinutes(const QString &trimmed, int &minutes);
 // by 60 rounded down and the minutes its remainder from 0 to 59, so a negative
 // count still gives a time text that reads back as the same count.
 QString timeText(long long minutes);
-
-// The one or two frame codes in use. When only one frame is in use the second
-// code is the empty text, and slots with an empty frame code count as its slots.
-struct FrameCodes {
-    QString first;
-    QString second;
-};
-
-// Decodes the dialog's hand-over text (resultado): exactly 20 characters hold two
-// blocks of 10, each trimmed; any other length gives one code, its first 10
-// characters trimmed, and an empty second code.
-FrameCodes decodeHandOver(const QString &text);
 
 } // namespace time_frames

@@ -1,4 +1,4 @@
-#include "export/planning_document.h"
+#include "formats/planning_document.h"
 
 #include "common/user_error.h"
 

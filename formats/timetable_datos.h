@@ -4,10 +4,36 @@
 // reader's mapping of names to fields, the writer's order and the check's order
 // rules all come from this table.
 
-#include "import/timetable_content.h"
-#include "import/timetable_names.h"
+#include "formats/timetable_names.h"
 
+#include <iterator>
 #include <span>
+
+class QString;
+
+// The datos the import writes and the check reads, by the names they carry.
+enum class TimetableField {
+    C_ANNO,
+    X_EMPLEADO,
+    F_TOMAPOS,
+    N_DIASEMANA,
+    X_TRAMO,
+    X_DEPENDENCIA,
+    X_UNIDAD,
+    X_OFERTAMATRIG,
+    X_MATERIAOMG,
+    F_INICIO,
+    F_FIN,
+    N_HORINI,
+    N_HORFIN,
+    X_ACTIVIDAD,
+    X_ORIHORACTETP,
+    N_MINSEN,
+    Count
+};
+
+// The field a nombre_dato names; Count for any other name.
+TimetableField timetableFieldOf(const QString &name);
 
 enum class TimetableGroup { Year, Teacher, Regular, NonRegular };
 
@@ -57,8 +83,22 @@ constexpr std::span<const TimetableDatoSpec> of(TimetableGroup group)
     return std::span<const TimetableDatoSpec>(all).subspan(begin, end - begin);
 }
 
-// Whether a group's datos are those of the table, in its order; the datos that
-// may be left out may be missing from the end.
-bool inOrder(const TimetableDatos &datos, TimetableGroup group);
+// Whether a group's datos (each with its field) are those of the table, in its
+// order; the datos that may be left out may be missing from the end.
+template <typename Datos> bool inOrder(const Datos &datos, TimetableGroup group)
+{
+    const std::span<const TimetableDatoSpec> specs = of(group);
+    if (std::size(datos) > specs.size())
+        return false;
+    auto dato = std::begin(datos);
+    for (const TimetableDatoSpec &spec : specs) {
+        if (dato == std::end(datos))
+            return !spec.required;
+        if (dato->field != spec.field)
+            return false;
+        ++dato;
+    }
+    return true;
+}
 
 } // namespace timetable_datos

@@ -4,7 +4,7 @@
 // position, never by name; the nombre_dato that Séneca writes at each position is
 // given beside it. The time frames and time slots are in time_frames.h.
 
-#include "export/time_frames.h"
+#include "formats/time_frames.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
-#include "export/catalogues.h"
+#include "formats/catalogues.h"
 
-#include "export/authorisations_table.h"
-#include "export/course_levels_table.h"
-#include "export/levels_table.h"
-#include "export/origins_table.h"
-#include "export/seneca_groups.h"
+#include "formats/authorisations_table.h"
+#include "formats/course_levels_table.h"
+#include "formats/levels_table.h"
+#include "formats/origins_table.h"
+#include "formats/seneca_groups.h"
 
 const std::vector<Catalogue> &catalogues()
 {
