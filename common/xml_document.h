@@ -1,27 +1,31 @@
 #pragma once
 // The XML layer: libxml2 under the few operations the converter needs.
 //
-// Four ways in and out of a file, each where it pays:
-// - xml::Document (here) builds the whole tree. The frame dialog and any input
-//   whose values need their markup read it so (ExchangeDocument::load).
-// - ExchangeValues (exchange_values.h) reads an exchange document's values in one
-//   streaming pass without a tree: the export's Séneca and planning files, and
-//   the import's Séneca file, are the largest inputs and their trees would be
-//   most of a run's memory and time. Where the tree could say something the pass
-//   cannot, the file is read as a tree instead.
-// - SenecaFrame (import/seneca_frame.h) is a SAX pass that keeps only what lies
-//   outside the root element and the academic year: the import's output takes
-//   its frame from the Séneca file.
-// - XmlStreamWriter (import/xml_stream_writer.h) writes the timetable document
-//   element by element, byte for byte as libxml2 would save the tree.
+// One reader and one writer for the exchange format, and the tree where only it
+// will do:
+// - exchange::read (exchange_reader.h) is the one streaming reader: it hands the
+//   groups, records and datos of a file to a sink as they come, and with them
+//   what lies outside the root. The export's values (ExchangeValues), the
+//   import's frame and the check's Séneca export (one pass over the Séneca file
+//   gives both) read through it.
+// - XmlStreamWriter (xml_stream_writer.h) is the one writer: the timetable
+//   document element by element, byte for byte as libxml2 would save the tree,
+//   with libxml2's escaping rules from xml_escape.h.
+// - xml::Document (here) builds the whole tree. It stays where only a tree can
+//   answer: a file the streaming pass cannot follow for sure (a document type,
+//   entity references, markup inside a value, whitespace the tree would drop, a
+//   year text that is not a plain group's) is read as a tree instead, with the
+//   same answers; and the frame dialog, when it is not given the run's document,
+//   loads the Séneca file's tree (ExchangeDocument::load).
 // (The check reads a timetable document with its own push parser,
 // import/timetable_reader.cpp, because it reads broken documents as far as they go.)
 //
-// Every read of a school's file goes through xml_parse_guard.h: its options (no
-// network, no DTD, libxml2's limits on sizes and depth), the refusal of declared
-// entities, and one Spanish message for whatever libxml2 reports. In the tree,
-// whitespace-only text between elements does not become nodes, while the text of
-// a leaf element is kept as it is (a value of one tab stays a tab).
+// Every read of a school's file goes through xml_parse_guard.h, where the parse
+// options are set: no network, no DTD, libxml2's limits on sizes and depth, the
+// refusal of declared entities, and one Spanish message for whatever libxml2
+// reports. In the tree, whitespace-only text between elements does not become
+// nodes, while the text of a leaf element is kept as it is (a value of one tab
+// stays a tab).
 
 #include <QString>
 
@@ -61,6 +65,8 @@ public:
     Node root() const; // document element, or nullptr
     const QString &sourcePath() const { return m_path; }
     _xmlDoc *raw() const { return m_doc.get(); }
+    // Hands the parsed document over to its new owner; this one is then empty.
+    DocumentPtr release() { return std::move(m_doc); }
 
     // Nodes of an absolute location path of child steps, in document order; a step
     // may carry one predicate [@attr="value"]. Example:

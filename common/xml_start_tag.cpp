@@ -1,5 +1,7 @@
 #include "common/xml_start_tag.h"
 
+#include "common/xml_escape.h"
+
 #include <libxml/tree.h>
 
 #include <cstring>
@@ -51,32 +53,7 @@ void appendEscapedAttributeText(std::string &out, const xmlChar *text, bool docu
 {
     const xmlChar *cur = text;
     while (*cur) {
-        const char *reference = nullptr;
-        switch (*cur) {
-        case '\n':
-            reference = "&#10;";
-            break;
-        case '\r':
-            reference = "&#13;";
-            break;
-        case '\t':
-            reference = "&#9;";
-            break;
-        case '"':
-            reference = "&quot;";
-            break;
-        case '<':
-            reference = "&lt;";
-            break;
-        case '>':
-            reference = "&gt;";
-            break;
-        case '&':
-            reference = "&amp;";
-            break;
-        default:
-            break;
-        }
+        const char *reference = *cur < 0x80 ? asciiEscape(char16_t(*cur), InAttribute) : nullptr;
         if (reference) {
             out += reference;
             ++cur;
@@ -141,22 +118,11 @@ QString plainSerialised(const QString &name, const QString &text, bool documentH
         // carriage returns as references, everything else as it is.
         const QByteArray utf8 = text.toUtf8();
         for (const char c : utf8) {
-            switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '\r':
-                out += "&#13;";
-                break;
-            default:
+            const char *reference = static_cast<unsigned char>(c) < 0x80 ? asciiEscape(char16_t(c), InText) : nullptr;
+            if (reference)
+                out += reference;
+            else
                 out += c;
-            }
         }
         out += "</dato>";
     }

@@ -34,6 +34,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <exception>
+#include <future>
 #include <optional>
 
 namespace {
@@ -220,7 +222,6 @@ ImportRun::Outcome ImportRun::run()
 {
     m_result = ImportResult();
     m_senecaExport.reset();
-    m_senecaError.clear();
     if (const Outcome choice = chooseExistingSenecaFile(); choice != Outcome::Completed)
         return choice;
 
@@ -244,17 +245,28 @@ ImportRun::Outcome ImportRun::run()
     disk::removeLeftoverTemporaries(m_outputPath);
     disk::removeLeftoverTemporaries(report);
 
-    // What the check needs of the Séneca file is read on a thread of its own while
-    // the import reads its tables; the import itself reads only the file's frame.
-    const QString senecaPath = m_session.filenameXML;
-    std::future<SenecaExport> senecaForCheck
-        = std::async(std::launch::async, [senecaPath] { return SenecaExport::read(senecaPath); });
+    // The Séneca file is read once, here: the frame the document is written in and
+    // what the check needs. Meanwhile the second core opens the tables and builds
+    // their lookups. The tables' errors come first, as the order of the steps says.
     ImportTables tables(m_session);
-    tables.open();
-    const LessonLookups lookups(tables);
-    const PeriodLookup periods(tables.daysHours);
-
-    const SenecaFrame seneca = SenecaFrame::read(m_session.filenameXML);
+    std::optional<LessonLookups> lookups;
+    std::optional<PeriodLookup> periods;
+    std::future<void> tablesRead = std::async(std::launch::async, [&] {
+        tables.open();
+        lookups.emplace(tables);
+        periods.emplace(tables.daysHours);
+    });
+    std::optional<SenecaFrame> frame;
+    std::exception_ptr senecaFailure;
+    try {
+        m_senecaExport = std::make_unique<SenecaExport>(SenecaExport::readForImport(m_session.filenameXML, &frame));
+    } catch (...) {
+        senecaFailure = std::current_exception();
+    }
+    tablesRead.get();
+    if (senecaFailure)
+        std::rethrow_exception(senecaFailure);
+    const SenecaFrame &seneca = *frame;
 
     const QString periodsPath = m_session.workPath(periods_table::fileName());
     if (!dbf::tableExists(periodsPath)) {
@@ -269,8 +281,8 @@ ImportRun::Outcome ImportRun::run()
     int lessonCount = 0;
     int droppedCount = 0;
     SolutionLessons solution(tables.solution, tables.solutionField);
-    const NonRegularSection nonRegular(periods);
-    const RegularSection regular(tables, lookups, periods, dates.start, dates.end);
+    const NonRegularSection nonRegular(*periods);
+    const RegularSection regular(tables, *lookups, *periods, dates.start, dates.end);
 
     TimetableDocument document(m_outputPath, seneca, m_fechaText ? m_fechaText() : regionalNow());
     m_written = std::make_unique<TimetableContent>();
@@ -317,9 +329,7 @@ ImportRun::Outcome ImportRun::run()
     EarlierReport earlierReport(report);
     try {
         document.finish([&] {
-            takeSenecaExport(senecaForCheck);
-            if (m_senecaExport)
-                refuseAnotherSchoolsTeachers(teachers, *m_senecaExport, m_session);
+            refuseAnotherSchoolsTeachers(teachers, *m_senecaExport, m_session);
             earlierReport.setAside();
         });
     } catch (...) {
@@ -351,24 +361,11 @@ void ImportRun::refuseOutputsOnInputs(const QString &report) const
     refuseOutputOnInputs(report, QStringLiteral("el informe de comprobación"), inputs, whatToDo);
 }
 
-void ImportRun::takeSenecaExport(std::future<SenecaExport> &seneca)
-{
-    if (m_senecaExport || !seneca.valid())
-        return;
-    try {
-        m_senecaExport = std::make_unique<SenecaExport>(seneca.get());
-    } catch (const UserError &error) {
-        m_senecaError = error.message(); // the check says it could not run
-    }
-}
-
 // The document is checked as Séneca will get it: its writer kept what a reader
 // of the file finds there, so it is not read back.
 void ImportRun::checkDocument(const QString &report, const TimetableContent &content)
 {
     try {
-        if (!m_senecaExport)
-            throw UserError(m_senecaError);
         const CheckResult result = runTimetableCheck(*m_senecaExport, content, report);
         m_result.checkErrors = result.errors;
         m_result.checkWarnings = result.warnings;

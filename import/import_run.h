@@ -14,7 +14,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <future>
 #include <memory>
 
 class SenecaExport;
@@ -75,7 +74,6 @@ private:
     // Throws UserError when the document or its report would land on a file the
     // import reads: the Séneca file, a working table, the lock file.
     void refuseOutputsOnInputs(const QString &report) const;
-    void takeSenecaExport(std::future<SenecaExport> &seneca);
     void checkDocument(const QString &report, const TimetableContent &content);
 
     Session &m_session;
@@ -88,7 +86,6 @@ private:
     // line can end its process without freeing it.
     std::unique_ptr<TimetableContent> m_written;
     std::unique_ptr<SenecaExport> m_senecaExport;
-    QString m_senecaError; // why the check could not read the Séneca file
 };
 
 namespace import_texts {

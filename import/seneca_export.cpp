@@ -1,45 +1,19 @@
 // Reads the Séneca export for the check of a timetable document: each group's
-// values by the positions the export steps read them at.
+// values by the positions the export steps read them at, as the reader hands
+// them on.
 #include "import/seneca_export.h"
 
 #include "common/clipper.h"
+#include "common/exchange_document.h"
+#include "common/exchange_reader.h"
 #include "common/exchange_values.h"
-#include "common/xml_head.h"
 #include "formats/seneca_groups.h"
 #include "formats/time_frames.h"
 
-#include <QFile>
+#include <optional>
+#include <utility>
 
 namespace {
-
-const std::vector<ExchangeValuesRecord> &recordsOf(
-    const ExchangeValues &values, const QString &seq, std::vector<ExchangeValuesRecord> &joined)
-{
-    // Several groups of one name follow each other, as the export steps read them.
-    static const std::vector<ExchangeValuesRecord> none;
-    const ExchangeValuesGroup *only = nullptr;
-    int found = 0;
-    for (const ExchangeValuesGroup &group : values.groups()) {
-        if (group.seq != seq)
-            continue;
-        ++found;
-        only = &group;
-        joined.insert(joined.end(), group.records.begin(), group.records.end());
-    }
-    if (found == 1)
-        return only->records;
-    return found == 0 ? none : joined;
-}
-
-// The fecha of the root element, from the file's first bytes: the streaming pass
-// keeps no attribute of SERVICIO.
-QString exportDateOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return xml::attributeInHead(file.read(4096), "SERVICIO", "fecha");
-}
 
 QString personName(const ExchangeValuesRecord &teacher)
 {
@@ -55,93 +29,254 @@ QString personName(const ExchangeValuesRecord &teacher)
 
 } // namespace
 
-SenecaExport SenecaExport::read(const QString &path)
-{
-    using namespace seneca_groups;
-    const ExchangeValues values = ExchangeValues::read(path);
-    SenecaExport out;
-    out.path = path;
-    out.exportDate = exportDateOf(path);
+// Takes each group's values as they come, in document order (several groups of
+// one name follow each other, as the export steps read them), and keeps only what
+// the check asks of them.
+class SenecaExportBuilder {
+public:
+    explicit SenecaExportBuilder(const QString &path) { m_out.path = path; }
 
-    // The academic year and its dates: the own values of the first two groups, as
-    // PERIODOS.DBF takes them, with the first time frame's dates as a fallback.
-    for (size_t i = 0; i < 2 && i < values.groups().size(); ++i) {
-        const ExchangeValuesRecord &own = values.groups()[i].own;
-        if (own.count() <= 1)
-            continue;
-        if (out.year.isEmpty())
-            out.year = own.value(yearCode).left(4);
-        out.yearStart = own.value(seneca_groups::yearStart);
-        out.yearEnd = own.value(seneca_groups::yearEnd);
+    // The own values of the top-level group at index.
+    void groupValues(std::size_t index, const ExchangeValuesRecord &own)
+    {
+        // The academic year and its dates: the own values of the first two groups,
+        // as PERIODOS.DBF takes them.
+        if (index >= 2 || own.count() <= 1)
+            return;
+        if (m_out.year.isEmpty())
+            m_out.year = own.value(seneca_groups::yearCode).left(4);
+        m_out.yearStart = own.value(seneca_groups::yearStart);
+        m_out.yearEnd = own.value(seneca_groups::yearEnd);
     }
-    std::vector<ExchangeValuesRecord> joined;
-    if (out.yearStart.isEmpty() || out.yearEnd.isEmpty()) {
-        const auto &frames = recordsOf(values, time_frames::framesGroup(), joined);
-        if (!frames.empty() && frames.front().count() > 1) {
-            out.yearStart = frames.front().value(time_frames::frameFirstDate);
-            out.yearEnd = frames.front().value(time_frames::frameSecondDate);
+
+    // What the records of a group of this seq are taken for.
+    using Take = void (SenecaExportBuilder::*)(const ExchangeValuesRecord &);
+    static Take takerFor(const QString &seq)
+    {
+        using namespace seneca_groups;
+        static const std::vector<std::pair<QString, Take>> takers = {
+            {time_frames::framesGroup(), &SenecaExportBuilder::frame},
+            {teachersGroup(), &SenecaExportBuilder::teacher},
+            {time_frames::slotsGroup(), &SenecaExportBuilder::slot},
+            {roomsGroup(), &SenecaExportBuilder::room},
+            {unitsGroup(), &SenecaExportBuilder::unit},
+            {coursesGroup(), &SenecaExportBuilder::course},
+            {subjectsGroup(), &SenecaExportBuilder::subject},
+            {activitiesGroup(), &SenecaExportBuilder::activity},
+            {originsGroup(), &SenecaExportBuilder::origin},
+            {levelsGroup(), &SenecaExportBuilder::level},
+            {courseLevelsGroup(), &SenecaExportBuilder::courseLevel},
+            {authorisationsGroup(), &SenecaExportBuilder::authorisation},
+        };
+        for (const auto &[name, take] : takers) {
+            if (name == seq)
+                return take;
         }
+        return nullptr;
     }
 
-    joined.clear();
-    for (const ExchangeValuesRecord &record : recordsOf(values, teachersGroup(), joined)) {
-        const QString employee = record.value(teacherEmployee);
-        if (employee.isEmpty() || out.teacherIndex.contains(employee))
-            continue;
-        out.teacherIndex.insert(employee, int(out.teachers.size()));
-        out.teachers.push_back({employee, record.value(teacherTakingPost), personName(record)});
+    SenecaExport finish()
+    {
+        // The first time frame's dates stand in for the year's when those are missing.
+        if ((m_out.yearStart.isEmpty() || m_out.yearEnd.isEmpty()) && m_firstFrameDates) {
+            m_out.yearStart = m_firstFrameDates->first;
+            m_out.yearEnd = m_firstFrameDates->second;
+        }
+        return std::move(m_out);
     }
-    joined.clear();
-    for (const ExchangeValuesRecord &record : recordsOf(values, time_frames::slotsGroup(), joined)) {
+
+private:
+    void frame(const ExchangeValuesRecord &record)
+    {
+        if (m_framesSeen++ == 0 && record.count() > 1)
+            m_firstFrameDates.emplace(
+                record.value(time_frames::frameFirstDate), record.value(time_frames::frameSecondDate));
+    }
+
+    void teacher(const ExchangeValuesRecord &record)
+    {
+        using namespace seneca_groups;
+        const QString employee = record.value(teacherEmployee);
+        if (employee.isEmpty() || m_out.teacherIndex.contains(employee))
+            return;
+        m_out.teacherIndex.insert(employee, int(m_out.teachers.size()));
+        m_out.teachers.push_back({employee, record.value(teacherTakingPost), personName(record)});
+    }
+
+    void slot(const ExchangeValuesRecord &record)
+    {
         SenecaSlot slot;
         slot.code = record.value(time_frames::slotCode);
-        if (slot.code.isEmpty() || out.slotIndex.contains(slot.code))
-            continue;
+        if (slot.code.isEmpty() || m_out.slotIndex.contains(slot.code))
+            return;
         slot.label = record.value(time_frames::slotLabel);
         slot.frame = record.value(time_frames::slotFrameCode);
         slot.timesValid = time_frames::slotMinutes(record.value(time_frames::slotStart), slot.start)
             && time_frames::slotMinutes(record.value(time_frames::slotEnd), slot.end);
-        out.slotIndex.insert(slot.code, int(out.slots.size()));
-        out.slots.push_back(slot);
+        m_out.slotIndex.insert(slot.code, int(m_out.slots.size()));
+        m_out.slots.push_back(slot);
     }
-    joined.clear();
-    for (const ExchangeValuesRecord &record : recordsOf(values, roomsGroup(), joined))
-        out.rooms.insert(record.value(roomIdentifier), record.value(roomName));
-    joined.clear();
-    for (const ExchangeValuesRecord &record : recordsOf(values, unitsGroup(), joined))
-        out.units.insert(record.value(unitKey), {record.value(unitName), record.value(unitCourseKey)});
-    joined.clear();
-    for (const ExchangeValuesRecord &record : recordsOf(values, coursesGroup(), joined))
-        out.courses.insert(record.value(courseKey), record.value(courseName));
-    joined.clear();
-    for (const ExchangeValuesRecord &record : recordsOf(values, subjectsGroup(), joined))
-        out.subjects.insert(
-            subjectKey(record.value(subjectIdentifier), record.value(subjectCourseKey)), record.value(subjectName));
-    joined.clear();
-    for (const ExchangeValuesRecord &record : recordsOf(values, activitiesGroup(), joined)) {
+
+    void room(const ExchangeValuesRecord &record)
+    {
+        m_out.rooms.insert(record.value(seneca_groups::roomIdentifier), record.value(seneca_groups::roomName));
+    }
+
+    void unit(const ExchangeValuesRecord &record)
+    {
+        using namespace seneca_groups;
+        m_out.units.insert(record.value(unitKey), {record.value(unitName), record.value(unitCourseKey)});
+    }
+
+    void course(const ExchangeValuesRecord &record)
+    {
+        m_out.courses.insert(record.value(seneca_groups::courseKey), record.value(seneca_groups::courseName));
+    }
+
+    void subject(const ExchangeValuesRecord &record)
+    {
+        using namespace seneca_groups;
+        m_out.subjects.insert(SenecaExport::subjectKey(record.value(subjectIdentifier), record.value(subjectCourseKey)),
+            record.value(subjectName));
+    }
+
+    void activity(const ExchangeValuesRecord &record)
+    {
+        using namespace seneca_groups;
         SenecaActivity activity;
         activity.regular = record.value(activityMarker) != QLatin1String("N");
         activity.name = record.value(activityName);
         activity.needsUnit = record.value(activityNeedsUnit) == QLatin1String("S");
         activity.needsSubject = record.value(activityNeedsSubject) == QLatin1String("S");
-        out.activities.insert(record.value(activityCode), activity);
+        m_out.activities.insert(record.value(activityCode), activity);
     }
-    joined.clear();
-    for (const ExchangeValuesRecord &record : recordsOf(values, originsGroup(), joined)) {
-        out.hasCatalogues = true;
-        out.categories.insert(record.value(originCategory), record.value(originCode));
+
+    void origin(const ExchangeValuesRecord &record)
+    {
+        m_out.hasCatalogues = true;
+        m_out.categories.insert(record.value(seneca_groups::originCategory), record.value(seneca_groups::originCode));
     }
-    joined.clear();
-    for (const ExchangeValuesRecord &record : recordsOf(values, levelsGroup(), joined))
-        out.levels.insert(record.value(levelKey),
+
+    void level(const ExchangeValuesRecord &record)
+    {
+        using namespace seneca_groups;
+        m_out.levels.insert(record.value(levelKey),
             record.value(levelName).isEmpty() ? record.value(levelCode) : record.value(levelName));
-    joined.clear();
-    for (const ExchangeValuesRecord &record : recordsOf(values, courseLevelsGroup(), joined))
-        out.courseLevel.insert(record.value(courseLevelCourseKey), record.value(courseLevelLevelKey));
-    joined.clear();
-    for (const ExchangeValuesRecord &record : recordsOf(values, authorisationsGroup(), joined))
-        out.authorisations.insert(record.value(authorisationCode),
+    }
+
+    void courseLevel(const ExchangeValuesRecord &record)
+    {
+        m_out.courseLevel.insert(
+            record.value(seneca_groups::courseLevelCourseKey), record.value(seneca_groups::courseLevelLevelKey));
+    }
+
+    void authorisation(const ExchangeValuesRecord &record)
+    {
+        using namespace seneca_groups;
+        m_out.authorisations.insert(record.value(authorisationCode),
             {record.value(authorisationActivity), record.value(authorisationCategory),
                 record.value(authorisationLevel)});
+    }
+
+    SenecaExport m_out;
+    int m_framesSeen = 0;
+    std::optional<std::pair<QString, QString>> m_firstFrameDates;
+};
+
+namespace {
+
+// The builder fed straight from the streaming reader: one record at a time.
+class SenecaExportSink : public exchange::Sink {
+public:
+    explicit SenecaExportSink(SenecaExportBuilder &builder)
+        : m_builder(builder)
+    {
+    }
+
+    void groupStarts(int depth, const QString &seq, const QString &, int) override
+    {
+        if (depth == 1) {
+            m_take = SenecaExportBuilder::takerFor(seq);
+            m_own.datos().clear();
+        } else if (depth == 2) {
+            m_record.datos().clear();
+        }
+    }
+
+    void dato(int depth, const exchange::Dato &dato) override
+    {
+        if (depth == 1)
+            m_own.datos().push_back({dato.text, dato.name, dato.plainMarkup});
+        else if (depth == 2 && m_take)
+            m_record.datos().push_back({dato.text, dato.name, dato.plainMarkup});
+    }
+
+    void groupEnds(int depth) override
+    {
+        if (depth == 1)
+            m_builder.groupValues(m_groups++, m_own);
+        else if (depth == 2 && m_take)
+            (m_builder.*m_take)(m_record);
+    }
+
+private:
+    SenecaExportBuilder &m_builder;
+    SenecaExportBuilder::Take m_take = nullptr;
+    ExchangeValuesRecord m_own;
+    ExchangeValuesRecord m_record;
+    std::size_t m_groups = 0;
+};
+
+} // namespace
+
+SenecaExport SenecaExport::fromValues(const ExchangeValues &values, const QString &fecha)
+{
+    SenecaExportBuilder builder(values.path());
+    for (std::size_t i = 0; i < values.groups().size(); ++i) {
+        const ExchangeValuesGroup &group = values.groups()[i];
+        builder.groupValues(i, group.own);
+        if (const SenecaExportBuilder::Take take = SenecaExportBuilder::takerFor(group.seq)) {
+            for (const ExchangeValuesRecord &record : group.records)
+                (builder.*take)(record);
+        }
+    }
+    SenecaExport out = builder.finish();
+    out.exportDate = fecha;
+    return out;
+}
+
+SenecaExport SenecaExport::read(const QString &path)
+{
+    return readForImport(path, nullptr);
+}
+
+SenecaExport SenecaExport::readForImport(const QString &path, std::optional<SenecaFrame> *frame)
+{
+    SenecaExportBuilder builder(path);
+    SenecaExportSink sink(builder);
+    exchange::Options options;
+    options.frame = frame ? exchange::Frame::Kept : exchange::Frame::NotKept;
+    exchange::Reading reading = exchange::read(path, sink, options);
+    if (reading.needsTree) {
+        // What only the tree can tell: the tree gives the frame and the values, and
+        // what is wrong with the file in the frame's words first.
+        xml::Document loaded = xml::Document::load(path);
+        if (frame)
+            SenecaFrame::yearOfTree(loaded);
+        const xml::Node root = loaded.root();
+        const QString fecha = root ? xml::attribute(root, "fecha") : QString();
+        ExchangeDocument tree = ExchangeDocument::fromDocument(std::move(loaded));
+        SenecaExport out = fromValues(ExchangeValues::fromDocument(tree), fecha);
+        if (frame)
+            frame->emplace(SenecaFrame::fromTree(std::move(tree.document())));
+        return out;
+    }
+    if (frame) {
+        *frame = SenecaFrame::fromReading(reading);
+        if (!*frame)
+            frame->emplace(SenecaFrame::fromTree(xml::Document::load(path)));
+    }
+    SenecaExport out = builder.finish();
+    out.exportDate = reading.fecha;
     return out;
 }

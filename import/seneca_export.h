@@ -2,13 +2,17 @@
 // What the check of a timetable document needs of the Séneca export: the codes a
 // record may carry (teachers, slots, rooms, units, courses, subjects, activities,
 // authorisations), the names to show them by, the academic year and its dates.
-// Read in one streaming pass over the export's values (ExchangeValues).
+// Read in one streaming pass that keeps only these (common/exchange_reader.h).
 
 #include "common/text_hash.h"
+#include "import/seneca_frame.h"
 
 #include <QString>
 
+#include <optional>
 #include <vector>
+
+class ExchangeValues;
 
 struct SenecaTeacher {
     QString employee; // X_EMPLEADO
@@ -48,6 +52,11 @@ public:
     // Reads the file; throws UserError naming it when it cannot be read or is not
     // an exchange document.
     static SenecaExport read(const QString &path);
+    // The same pass gives the frame an import writes its document in (SenecaFrame::read),
+    // so the import reads the file once. Throws as SenecaFrame::read.
+    static SenecaExport readForImport(const QString &path, std::optional<SenecaFrame> *frame);
+    // From values already read; fecha is the root's.
+    static SenecaExport fromValues(const ExchangeValues &values, const QString &fecha);
 
     QString path;
     QString exportDate; // the fecha of SERVICIO, as written

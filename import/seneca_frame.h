@@ -5,9 +5,12 @@
 // root). The file is read in one streaming pass that builds no tree of its
 // content: a large school's file is tens of megabytes.
 
+#include "common/exchange_reader.h"
 #include "common/xml_document.h"
 
 #include <QString>
+
+#include <optional>
 
 class SenecaFrame {
 public:
@@ -15,6 +18,13 @@ public:
     // unreadable or not well-formed XML (the messages of xml::Document::load),
     // when it has no BLOQUE_DATOS under SERVICIO, or nothing inside it.
     static SenecaFrame read(const QString &path);
+    // The frame a streaming pass kept (exchange::Frame::Kept); nothing when only
+    // the file's tree can tell it.
+    static std::optional<SenecaFrame> fromReading(exchange::Reading &reading);
+    // The frame of the file's whole tree. Throws as read().
+    static SenecaFrame fromTree(xml::Document tree);
+    // The year text of the file's whole tree. Throws as read().
+    static QString yearOfTree(const xml::Document &tree);
 
     // The first four characters of the text of the first child node of
     // /SERVICIO/BLOQUE_DATOS (the whole text when shorter). Whitespace alone

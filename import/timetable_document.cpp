@@ -112,11 +112,15 @@ void TimetableDocument::keepDato(std::string_view name, const QString &value)
     TimetableDatos *datos = m_builder->datos();
     if (!datos)
         return;
-    auto known
-        = std::find_if(m_names.begin(), m_names.end(), [name](const KeptName &kept) { return kept.bytes == name; });
+    // The names are the writer's constants: the same name mostly comes at the same place.
+    auto known = std::find_if(m_names.begin(), m_names.end(),
+        [name](const KeptName &kept) { return kept.at == name.data() && kept.bytes == name; });
+    if (known == m_names.end())
+        known
+            = std::find_if(m_names.begin(), m_names.end(), [name](const KeptName &kept) { return kept.bytes == name; });
     if (known == m_names.end()) {
         const QString text = QString::fromLatin1(name.data(), qsizetype(name.size()));
-        known = m_names.insert(m_names.end(), {std::string(name), text, timetableFieldOf(text)});
+        known = m_names.insert(m_names.end(), {std::string(name), name.data(), text, timetableFieldOf(text)});
     }
     // The reader trims the spaces around each value; most have none.
     const bool padded = !value.isEmpty() && (value.front() == QLatin1Char(' ') || value.back() == QLatin1Char(' '));

@@ -4,11 +4,11 @@
 // the output file. A large school writes hundreds of thousands of elements, which
 // a tree in memory would first have to hold.
 
+#include "common/xml_stream_writer.h"
 #include "formats/timetable_datos.h"
 #include "import/seneca_frame.h"
 #include "import/timetable_content.h"
 #include "import/timetable_content_builder.h"
-#include "import/xml_stream_writer.h"
 
 #include <QString>
 
@@ -66,6 +66,7 @@ private:
     // A dato name as the content holds it, made once per name.
     struct KeptName {
         std::string bytes;
+        const char *at; // where the writer's text of it was first seen
         QString text;
         TimetableField field;
     };

@@ -1,30 +1,22 @@
-// The streaming reader of timetable documents: libxml2's push parser with
-// handlers that keep the sections, the teacher groups and the record groups with
+// The timetable document through the exchange format's streaming reader, read as
+// far as it goes: the sections, the teacher groups and the record groups with
 // their datos, and nothing else.
 #include "import/timetable_reader.h"
 
 #include "common/byte_counts.h"
 #include "common/clipper.h"
-#include "common/disk_io.h"
+#include "common/exchange_reader.h"
 #include "common/user_error.h"
-#include "common/xml_document.h"
 #include "common/xml_head.h"
-#include "common/xml_parse_guard.h"
 #include "formats/timetable_names.h"
 #include "import/timetable_content_builder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#include <libxml/parser.h>
-#include <libxml/parserInternals.h>
-
-#include <cstring>
-#include <deque>
-#include <memory>
-#include <string>
-#include <string_view>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,134 +29,48 @@ QString declaredEncoding(const QByteArray &head)
     return xml::declaredEncodingIn(head);
 }
 
-class Handlers {
+// Files what the reader hands on: the groups as the builder sorts them, and each
+// dato, trimmed, with its field.
+class TimetableSink : public exchange::Sink {
 public:
-    Handlers(TimetableContent &content, xmlParserCtxtPtr context)
-        : m_content(content)
-        , m_groups(content)
-        , m_context(context)
+    explicit TimetableSink(TimetableContent &content)
+        : m_groups(content)
     {
     }
 
-    static void install(xmlSAXHandler &handler)
+    void groupStarts(int, const QString &seq, const QString &registros, int line) override
     {
-        std::memset(&handler, 0, sizeof handler);
-        handler.initialized = XML_SAX2_MAGIC;
-        handler.startElementNs = &Handlers::startElement;
-        handler.endElementNs = &Handlers::endElement;
-        handler.characters = &Handlers::characters;
-        handler.cdataBlock = &Handlers::characters;
+        m_groups.startGroup(seq, registros, line);
     }
+
+    void dato(int, const exchange::Dato &dato) override
+    {
+        if (TimetableDatos *datos = m_groups.datos())
+            datos->add({dato.name, clipper::AllTrim(dato.text)}, fieldOf(dato.name));
+    }
+
+    void groupEnds(int) override { m_groups.endGroup(); }
 
 private:
-    enum class Role { Ignored, Root, Block, Group, Dato };
-
-    static Handlers &of(void *context)
+    // Names repeat from record to record, shared by the reader: each distinct name
+    // is given its field once. A document holds a score of them.
+    TimetableField fieldOf(const QString &name)
     {
-        return *static_cast<Handlers *>(static_cast<xmlParserCtxtPtr>(context)->_private);
-    }
-
-    static QString attribute(int count, const xmlChar **attributes, const char *name)
-    {
-        for (int i = 0; i < count; ++i) {
-            const xmlChar **attr = attributes + 5 * i;
-            if (!attr[1] && std::strcmp(reinterpret_cast<const char *>(attr[0]), name) == 0) {
-                const char *begin = reinterpret_cast<const char *>(attr[3]);
-                return QString::fromUtf8(begin, reinterpret_cast<const char *>(attr[4]) - begin);
-            }
+        for (const auto &[known, field] : m_fields) {
+            if (known.constData() == name.constData() && known.size() == name.size())
+                return field;
         }
-        return QString();
-    }
-
-    int line() const { return xmlSAX2GetLineNumber(m_context); }
-
-    // Names repeat from record to record: each distinct name is made a QString,
-    // and given its field, once. A document holds a score of them.
-    struct Name {
-        std::string bytes;
-        QString text;
-        TimetableField field = TimetableField::Count;
-    };
-    const Name &name(int count, const xmlChar **attributes)
-    {
-        const char *begin = "";
-        const char *end = begin;
-        for (int i = 0; i < count; ++i) {
-            const xmlChar **attr = attributes + 5 * i;
-            if (!attr[1] && std::strcmp(reinterpret_cast<const char *>(attr[0]), "nombre_dato") == 0) {
-                begin = reinterpret_cast<const char *>(attr[3]);
-                end = reinterpret_cast<const char *>(attr[4]);
-                break;
-            }
+        for (const auto &[known, field] : m_fields) {
+            if (known == name)
+                return field;
         }
-        const std::string_view bytes(begin, size_t(end - begin));
-        for (const Name &known : m_names) {
-            if (known.bytes == bytes)
-                return known;
-        }
-        Name &added = m_names.emplace_back();
-        added.bytes.assign(bytes);
-        added.text = QString::fromUtf8(begin, end - begin);
-        added.field = timetableFieldOf(added.text);
-        return added;
+        const TimetableField field = timetableFieldOf(name);
+        m_fields.emplace_back(name, field);
+        return field;
     }
 
-    static void startElement(void *context, const xmlChar *localname, const xmlChar *, const xmlChar *, int,
-        const xmlChar **, int attributeCount, int, const xmlChar **attributes)
-    {
-        Handlers &h = of(context);
-        const char *name = reinterpret_cast<const char *>(localname);
-        const bool isGroup = std::strcmp(name, "grupo_datos") == 0;
-        const Role parent = h.m_roles.empty() ? Role::Ignored : h.m_roles.back();
-        Role role = Role::Ignored;
-        if (h.m_roles.empty()) {
-            role = std::strcmp(name, "SERVICIO") == 0 ? Role::Root : Role::Ignored;
-        } else if (parent == Role::Root && std::strcmp(name, "BLOQUE_DATOS") == 0) {
-            role = Role::Block;
-            h.m_content.hasRoot = true;
-        } else if ((parent == Role::Block || parent == Role::Group) && isGroup) {
-            role = Role::Group;
-            h.m_groups.startGroup(attribute(attributeCount, attributes, "seq"),
-                attribute(attributeCount, attributes, "registros"), h.line());
-        } else if (std::strcmp(name, "dato") == 0 && parent == Role::Group && h.m_groups.datos()) {
-            role = Role::Dato;
-            const Name &name = h.name(attributeCount, attributes);
-            h.m_groups.datos()->add({name.text, QString()}, name.field);
-            h.m_text.clear();
-        }
-        h.m_roles.push_back(role);
-    }
-
-    static void endElement(void *context, const xmlChar *, const xmlChar *, const xmlChar *)
-    {
-        Handlers &h = of(context);
-        if (h.m_roles.empty())
-            return;
-        if (h.m_roles.back() == Role::Dato)
-            h.m_groups.datos()->datos.back().value = clipper::AllTrim(QString::fromUtf8(h.m_text));
-        else if (h.m_roles.back() == Role::Group)
-            h.m_groups.endGroup();
-        h.m_roles.pop_back();
-    }
-
-    static void characters(void *context, const xmlChar *text, int length)
-    {
-        Handlers &h = of(context);
-        if (h.m_roles.empty() || h.m_roles.back() != Role::Dato)
-            return;
-        if (h.m_text.size() + length > xml::ParseGuard::kLongestValue) {
-            xml::ParseGuard::refuseValueTooLong(h.m_context);
-            return;
-        }
-        h.m_text.append(reinterpret_cast<const char *>(text), length);
-    }
-
-    TimetableContent &m_content;
     TimetableContentBuilder m_groups;
-    xmlParserCtxtPtr m_context;
-    std::vector<Role> m_roles;
-    QByteArray m_text;
-    std::deque<Name> m_names; // stays where it is as it grows
+    std::vector<std::pair<QString, TimetableField>> m_fields;
 };
 
 } // namespace
@@ -179,61 +85,62 @@ bool declaresLatin1(const QString &encoding)
 TimetableContent TimetableReader::read(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    QFile file(path);
     if (!QFileInfo(path).isFile())
         throw UserError(QStringLiteral("No existe el archivo %1.").arg(shown));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isReadable())
         throw UserError(QStringLiteral("No se puede leer el archivo %1.").arg(shown));
 
     TimetableContent content;
     content.path = path;
-    QByteArray chunk = file.read(1 << 16);
-    content.declaredEncoding = declaredEncoding(chunk.left(512));
-    const bool latin1 = declaresLatin1(content.declaredEncoding);
-
-    xmlSAXHandler handler;
-    Handlers::install(handler);
-    xmlParserCtxtPtr context
-        = xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, disk::pathForLibxml2(path).constData());
-    if (!context)
-        throw UserError(QStringLiteral("No hay memoria suficiente para leer %1.").arg(shown));
-    // Freed last, after the guard has put back what it changed in it.
-    const xml::ParserPtr owner(context);
-    Handlers handlers(content, context);
-    context->_private = &handlers;
-    // Blank text between elements is no concern of the handlers.
-    xmlCtxtUseOptions(context, xml::streamParseOptions());
-    const xml::ParseGuard guard(context, path);
-
+    // The declaration names the encoding in the first bytes; in ISO-8859-1, bytes
+    // 0x80 to 0x9F are control characters a reader may take for Windows-1252 letters.
+    QByteArray head; // the first bytes, until the encoding is known
+    bool headSeen = false;
+    bool latin1 = false;
     long long lineBreaks = 0;
-    while (true) {
-        if (latin1) {
-            const byte_counts::Counts counts = byte_counts::count(chunk.constData(), std::size_t(chunk.size()));
-            if (counts.highControl > 0 && content.controlBytes == 0) {
-                const char *first = std::find_if(chunk.cbegin(), chunk.cend(), byte_counts::isHighControl);
-                content.firstControlByteLine = int(lineBreaks
-                    + byte_counts::count(chunk.constData(), std::size_t(first - chunk.cbegin())).lineBreaks + 1);
-            }
-            content.controlBytes += int(counts.highControl);
-            lineBreaks += counts.lineBreaks;
+    const auto countControlBytes = [&](const char *bytes, std::size_t size) {
+        const byte_counts::Counts counts = byte_counts::count(bytes, size);
+        if (counts.highControl > 0 && content.controlBytes == 0) {
+            const char *first = std::find_if(bytes, bytes + size, byte_counts::isHighControl);
+            content.firstControlByteLine
+                = int(lineBreaks + byte_counts::count(bytes, std::size_t(first - bytes)).lineBreaks + 1);
         }
-        const bool last = chunk.isEmpty() || file.atEnd();
-        xmlParseChunk(context, chunk.constData(), int(chunk.size()), last ? 1 : 0);
-        if (last || context->disableSAX)
-            break;
-        chunk = file.read(1 << 16);
-    }
-    if (file.error() != QFileDevice::NoError)
+        content.controlBytes += int(counts.highControl);
+        lineBreaks += counts.lineBreaks;
+    };
+    const auto seeHead = [&] {
+        headSeen = true;
+        content.declaredEncoding = declaredEncoding(head.left(512));
+        latin1 = declaresLatin1(content.declaredEncoding);
+        if (latin1)
+            countControlBytes(head.constData(), std::size_t(head.size()));
+        head.clear();
+    };
+    exchange::Options options;
+    options.asFarAsItGoes = true;
+    options.bytesRead = [&](const char *bytes, std::size_t size) {
+        if (headSeen) {
+            if (latin1)
+                countControlBytes(bytes, size);
+            return;
+        }
+        head.append(bytes, qsizetype(size));
+        if (head.size() >= 512)
+            seeHead();
+    };
+    TimetableSink sink(content);
+    const exchange::Reading reading = exchange::read(path, sink, options);
+    if (!headSeen)
+        seeHead(); // a file shorter than the head
+    if (reading.needsTree)
+        throw UserError(QStringLiteral("No hay memoria suficiente para leer %1.").arg(shown));
+    if (reading.readFailed)
         throw UserError(QStringLiteral("No se puede leer el archivo %1.").arg(shown));
+    content.hasRoot = reading.hasBlock;
     // A declaration in UTF-16 is not in the first bytes read as one-byte text.
-    if (content.declaredEncoding.isEmpty() && context->encoding)
-        content.declaredEncoding = QString::fromLatin1(reinterpret_cast<const char *>(context->encoding));
-    // What the parse found wrong, in the guard's Spanish words.
-    if (guard.failed()) {
-        content.parseError = guard.reason();
-        content.parseErrorLine = guard.line();
-    } else if (!context->wellFormed) {
-        content.parseError = QStringLiteral("su marcado XML no es correcto");
-    }
+    if (content.declaredEncoding.isEmpty())
+        content.declaredEncoding = reading.encoding;
+    content.parseError = reading.parseError;
+    content.parseErrorLine = reading.parseErrorLine;
     return content;
 }

@@ -82,6 +82,23 @@ TEST_F(SenecaFrameRead, TakesTheYearAndTheNodesOutsideTheRootThatTheWholeTreeHol
         "<!DOCTYPE SERVICIO [<!ATTLIST g a CDATA #IMPLIED>]>"
         "<SERVICIO><BLOQUE_DATOS><g><b>20</b>28</g></BLOQUE_DATOS><b>20</b></SERVICIO>",
         "<SERVICIO xml:space=\"preserve\"><BLOQUE_DATOS> <g>2029</g></BLOQUE_DATOS></SERVICIO>",
+        // Groups and datos as Séneca writes them, which the streaming pass follows itself.
+        "<SERVICIO>\n <BLOQUE_DATOS>\n  <grupo_datos seq=\"ANNO_ACADEMICO\">\n   <dato nombre_dato=\"C_ANNO\">"
+        "2018/2019</dato>\n  </grupo_datos>\n </BLOQUE_DATOS>\n</SERVICIO>",
+        "<SERVICIO>\r\n<BLOQUE_DATOS>\r\n<grupo_datos seq=\"A\">\r\n<dato>20</dato>\r\n<dato>19</dato>\r\n"
+        "</grupo_datos></BLOQUE_DATOS></SERVICIO>",
+        "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"A\"><grupo_datos>\n<dato>2</dato></grupo_datos>"
+        "<grupo_datos><dato>034</dato></grupo_datos></grupo_datos></BLOQUE_DATOS></SERVICIO>",
+        "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"A\">&#32;<dato>2035</dato></grupo_datos></BLOQUE_DATOS></SERVICIO>",
+        "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"A\">  </grupo_datos><grupo_datos/></BLOQUE_DATOS></SERVICIO>",
+        "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"A\"/><grupo_datos><dato>2036</dato></grupo_datos>"
+        "</BLOQUE_DATOS></SERVICIO>",
+        "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"A\"><!-- c --><dato>20</dato>x<dato>37</dato></grupo_datos>"
+        "</BLOQUE_DATOS></SERVICIO>",
+        "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"A\"><b>20</b><dato>38</dato></grupo_datos></BLOQUE_DATOS>"
+        "</SERVICIO>",
+        "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"A\"><dato><![CDATA[20]]>39</dato></grupo_datos>"
+        "</BLOQUE_DATOS></SERVICIO>",
         // Only BLOQUE_DATOS directly under the root counts, and only the first.
         "<SERVICIO><x><BLOQUE_DATOS><g>1999</g></BLOQUE_DATOS></x>\n<BLOQUE_DATOS><g>2031</g></BLOQUE_DATOS>"
         "<BLOQUE_DATOS><g>2032</g></BLOQUE_DATOS></SERVICIO>",

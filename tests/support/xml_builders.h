@@ -1,6 +1,6 @@
 #pragma once
 // Tests build and save libxml2 trees with these; the converter itself never
-// builds a tree (it writes its documents as streams: import/xml_stream_writer.h).
+// builds a tree (it writes its documents as streams: common/xml_stream_writer.h).
 
 #include "common/xml_document.h"
 

@@ -10,6 +10,7 @@
 // the same folder, which replaces the target only on commit().
 
 #include "common/disk_io.h"
+#include "common/xml_escape.h"
 
 #include <QString>
 #include <QStringView>
@@ -89,8 +90,8 @@ private:
     char *room(std::size_t most);
     void advance(char *end);
     char *attributeStart(std::string_view name, std::size_t valueUnits);
-    // Escaped for text or for an attribute value (plainWhere), and encoded.
-    char *putEscaped(char *out, QStringView value, unsigned char plainWhere) const;
+    // Escaped for where it stands, and encoded.
+    char *putEscaped(char *out, QStringView value, xml::EscapePlace place) const;
     // A one-byte value for an attribute.
     char *putEscaped(char *out, std::string_view latin1) const;
     // The end of an element whose start tag is still open: it has no content.

@@ -1,11 +1,11 @@
 // The stream writer. ISO-8859-1 and UTF-8, the encodings Séneca files come in,
 // are encoded here straight from the text in memory; any other encoding goes
 // through the same libxml2 encoder a saved tree would, so the bytes agree.
-#include "import/xml_stream_writer.h"
+#include "common/xml_stream_writer.h"
 
 #include "common/byte_counts.h"
-
 #include "common/user_error.h"
+#include "common/xml_escape.h"
 
 #include <QDir>
 
@@ -26,19 +26,15 @@ constexpr std::size_t kFlushSize = 1 << 18;
 // The most bytes one UTF-16 unit becomes: "&#65535;".
 constexpr std::size_t kMostBytesPerUnit = 8;
 
-// ASCII characters that are written as they are: in text, and in attribute values.
-enum AsciiPlain : unsigned char { InText = 1, InAttribute = 2 };
-
+// ASCII characters that are written as they are, by where they stand (xml::EscapePlace bits).
 constexpr std::array<unsigned char, 128> asciiPlainTable()
 {
     std::array<unsigned char, 128> table{};
     for (unsigned c = 0; c < 128; ++c) {
-        unsigned char plain = InText | InAttribute;
-        if (c == '&' || c == '<' || c == '>' || c == '\r')
-            plain = 0;
-        else if (c == '"' || c == '\t' || c == '\n')
-            plain = InText;
-        table[c] = plain;
+        for (const xml::EscapePlace place : {xml::InText, xml::InAttribute}) {
+            if (!xml::asciiEscape(char16_t(c), place))
+                table[c] |= place;
+        }
     }
     return table;
 }
@@ -56,28 +52,13 @@ char *putNumber(char *out, unsigned number)
     return std::to_chars(out, out + 10, number).ptr;
 }
 
-// The escape of an ASCII character that is not written as it is.
-char *putEscapedAscii(char *out, char16_t c)
+// The escape of an ASCII character that is not written as it is where it stands.
+char *putEscapedAscii(char *out, char16_t c, xml::EscapePlace place)
 {
-    switch (c) {
-    case u'&':
-        return putAscii(out, "&amp;");
-    case u'<':
-        return putAscii(out, "&lt;");
-    case u'>':
-        return putAscii(out, "&gt;");
-    case u'"':
-        return putAscii(out, "&quot;");
-    case u'\r':
-        return putAscii(out, "&#13;");
-    case u'\t':
-        return putAscii(out, "&#9;");
-    case u'\n':
-        return putAscii(out, "&#10;");
-    default:
-        *out = char(c);
-        return out + 1;
-    }
+    if (const char *reference = xml::asciiEscape(c, place))
+        return putAscii(out, reference);
+    *out = char(c);
+    return out + 1;
 }
 
 // A character beyond ASCII: one byte in ISO-8859-1, a character reference
@@ -194,7 +175,7 @@ char *XmlStreamWriter::attributeStart(std::string_view name, std::size_t valueUn
 
 void XmlStreamWriter::attribute(std::string_view name, QStringView value)
 {
-    char *out = putEscaped(attributeStart(name, std::size_t(value.size())), value, InAttribute);
+    char *out = putEscaped(attributeStart(name, std::size_t(value.size())), value, xml::InAttribute);
     *out++ = '"';
     advance(out);
 }
@@ -227,7 +208,7 @@ void XmlStreamWriter::element(
         out = putEmptyEnd(out, name);
     } else {
         *out++ = '>';
-        out = putEscaped(out, text, InText);
+        out = putEscaped(out, text, xml::InText);
         *out++ = '<';
         *out++ = '/';
         out = putAscii(out, name);
@@ -275,7 +256,7 @@ void XmlStreamWriter::commit(const std::function<void()> &beforeReplacing)
         throwWriteError();
 }
 
-char *XmlStreamWriter::putEscaped(char *out, QStringView value, unsigned char plainWhere) const
+char *XmlStreamWriter::putEscaped(char *out, QStringView value, xml::EscapePlace place) const
 {
     const qsizetype size = value.size();
     const char16_t *chars = value.utf16();
@@ -283,10 +264,10 @@ char *XmlStreamWriter::putEscaped(char *out, QStringView value, unsigned char pl
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = chars[i];
         if (c < 0x80) {
-            if (kAsciiPlain[c] & plainWhere)
+            if (kAsciiPlain[c] & place)
                 *out++ = char(c);
             else
-                out = putEscapedAscii(out, c);
+                out = putEscapedAscii(out, c, place);
         } else if (!QChar::isSurrogate(c)) {
             out = putBeyondAscii(out, c, latin1);
         } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(chars[i + 1])) {
@@ -303,10 +284,10 @@ char *XmlStreamWriter::putEscaped(char *out, std::string_view latin1) const
 {
     for (char c : latin1) {
         const auto unit = char16_t(static_cast<unsigned char>(c));
-        if (unit < 0x80 && (kAsciiPlain[unit] & InAttribute))
+        if (unit < 0x80 && (kAsciiPlain[unit] & xml::InAttribute))
             *out++ = c;
         else if (unit < 0x80)
-            out = putEscapedAscii(out, unit);
+            out = putEscapedAscii(out, unit, xml::InAttribute);
         else
             out = putBeyondAscii(out, unit, m_form == Form::Latin1);
     }
